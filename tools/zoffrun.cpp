@@ -34,6 +34,7 @@
 #include "game/startup.h"
 #include "platform/clock.h"
 #include "platform/imagefile.h"
+#include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -49,11 +50,12 @@ struct command {
     int line = 0;
 };
 
-const std::map<std::string, int> heldkeys = {{"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40},
-                                             {"Ctrl", 17}, {"A", 65},  {"D", 68},     {"W", 87},
-                                             {"S", 83},    {"Q", 81}};
+const std::map<std::string, int> heldkeys = {
+    {"Left", vkleft}, {"Up", vkup}, {"Right", vkright}, {"Down", vkdown}, {"Ctrl", vkcontrol},
+    {"A", vka},       {"D", vkd},   {"W", vkw},         {"S", vks},       {"Q", vkq}};
+// Key-down code and typed character of each key press.
 const std::map<std::string, std::pair<int, int>> presskeys = {
-    {"Pause", {19, 0}}, {"H", {72, 'h'}}, {"Esc", {27, 27}}};
+    {"Pause", {vkpause, 0}}, {"H", {vkh, 'h'}}, {"Esc", {vkescape, escapechar}}};
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "zoffrun: %s\n", why.c_str());

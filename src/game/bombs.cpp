@@ -24,7 +24,7 @@ void bombdrop(Integer n) {
     double c = Int(g.x + dx), r = Int(g.y + dy);
     if (c < 0 || c > 17 || r < 0 || r > 13) return;
     squarerec& s = square[int(c)][int(r)];
-    if (s.bombflag != -1 || s.kind != 1) return; // refused: he keeps the bomb
+    if (s.bombflag != -1 || s.kind != groundsquare) return; // refused: he keeps the bomb
 
     int i = addbomb();
     if (i == 0) return; // a full table refuses the drop too
@@ -117,8 +117,8 @@ void supplylimits(Integer n) {
         g.fuse = 1000;
         fuselbl[n].caption = numtext(g.fuse / 1000);
     }
-    if (g.bombs > 8) {
-        g.bombs = 8;
+    if (g.bombs > maxbombsheld) {
+        g.bombs = maxbombsheld;
         bombnumberlbl[n].caption = numtext(g.bombs);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 // True when square (x, y) lies in the board array and is ground.
 bool isground(double x, double y) {
     if (x < 0 || y < 0 || x > 17 || y > 13) return false;
-    return square[int(x)][int(y)].kind == 1;
+    return square[int(x)][int(y)].kind == groundsquare;
 }
 
 // A whole number, compared exactly on the stored Single.
@@ -43,19 +43,19 @@ void eraseenemytrails(Integer d, Integer i) {
     // The strip behind the trailing edge is painted only on ground, so it never
     // cuts into a block or a rock beside the enemy.
     switch (d) {
-    case 1:
+    case dirup:
         if (isground(Int(x + 0.2), CLng(Int(y) + 1 + s)))
             fillbox(pic, x, y + 1, x + 1, y + 1 + s, groundcolor);
         break;
-    case 2:
+    case dirright:
         if (Int(x - s) < 0 || isground(Int(x - s), Int(y + 0.2)))
             fillbox(pic, x, y, x - s, y + 1, groundcolor);
         break;
-    case 3:
+    case dirdown:
         if (Int(y - s) < 0 || isground(Int(x + 0.2), Int(y - s)))
             fillbox(pic, x, y, x + 1, y - s, groundcolor);
         break;
-    case 4:
+    case dirleft:
         if (isground(Int(x + 1 + s), Int(y + 0.2)))
             fillbox(pic, x + 1, y, x + 1 + s, y + 1, groundcolor);
         break;
@@ -66,7 +66,7 @@ void eraseenemytrails(Integer d, Integer i) {
 
 void newdirection(Integer i) {
     enemyrec& e = enemy[i];
-    if (e.dir >= 1 && e.dir <= 4) eraseenemytrails(e.dir, i);
+    if (e.dir >= dirup && e.dir <= dirleft) eraseenemytrails(e.dir, i);
     const double x = e.x, y = e.y;
     for (;;) {
         const int b = int(Int(x + 0.251)), d = int(Int(y + 0.251));
@@ -91,16 +91,16 @@ void drawenemy(Integer i) {
     // steps of a stride sideways, four up and down; a whole square shows cell 0.
     const double fx = double(e.x) - Int(e.x), fy = double(e.y) - Int(e.y);
     switch (e.dir) {
-    case 1:
+    case dirup:
         paintpicture(pic, dinowalkup.cell(int(Int(fy * 4))), e.x, e.y);
         break;
-    case 2:
+    case dirright:
         paintpicture(pic, dinowalkright.cell(int(Int(fx * 8))), e.x, e.y);
         break;
-    case 3:
+    case dirdown:
         paintpicture(pic, dinowalkdown.cell(int(Int(fy * 4))), e.x, e.y);
         break;
-    case 4:
+    case dirleft:
         paintpicture(pic, dinowalkleft.cell(int(Int(fx * 8))), e.x, e.y);
         break;
     default:
@@ -126,36 +126,36 @@ void enemypass() {
         // exact 1 + enemyspeed and would otherwise be pulled straight back.
         const bool xwaswhole = whole(e.x), ywaswhole = whole(e.y);
         switch (e.dir) {
-        case 1:
+        case dirup:
             if (Int(e.y) > 0) {
-                eraseenemytrails(1, i);
+                eraseenemytrails(dirup, i);
                 e.y = stepped(e.y, -s);
             } else {
-                e.dir = 3;
+                e.dir = dirdown;
             }
             break;
-        case 2:
+        case dirright:
             if (Int(e.x) < 16) {
-                eraseenemytrails(2, i);
+                eraseenemytrails(dirright, i);
                 e.x = stepped(e.x, s);
             } else {
-                e.dir = 4;
+                e.dir = dirleft;
             }
             break;
-        case 3:
+        case dirdown:
             if (Int(e.y) < 12) {
-                eraseenemytrails(3, i);
+                eraseenemytrails(dirdown, i);
                 e.y = stepped(e.y, s);
             } else {
-                e.dir = 1;
+                e.dir = dirup;
             }
             break;
-        case 4:
+        case dirleft:
             if (Int(e.x) > 0) {
-                eraseenemytrails(4, i);
+                eraseenemytrails(dirleft, i);
                 e.x = stepped(e.x, -s);
             } else {
-                e.dir = 2;
+                e.dir = dirright;
             }
             break;
         default:

@@ -37,9 +37,6 @@ Long flamecolor() {
     return RGB(255, CInt(Rnd() * 255), 0);
 }
 
-// Where the playfield rests in its window, in twips.
-constexpr int picrestleft = 1200;
-
 } // namespace
 
 void explode(Integer i) {
@@ -53,25 +50,26 @@ void explode(Integer i) {
     // turns into ground whatever lay there.
     square[bx][by].fireowner = 1;
     square[bx][by].bombflag = -1;
-    square[bx][by].kind = 1;
-    addflame(bx, by, 1, 0, o);
+    square[bx][by].kind = groundsquare;
+    addflame(bx, by, crossfire, 0, o);
 
-    // Down, up, right, left; vertical arms burn as kind 3, horizontal as kind 2.
-    const Integer arms[4][3] = {{0, 1, 3}, {0, -1, 3}, {1, 0, 2}, {-1, 0, 2}};
+    // Down, up, right, left; vertical arms burn as column fire, horizontal as row fire.
+    const Integer arms[4][3] = {
+        {0, 1, columnfire}, {0, -1, columnfire}, {1, 0, rowfire}, {-1, 0, rowfire}};
     for (const auto& arm : arms) {
         for (Integer k = 1; k <= range; ++k) {
             Integer ax = Integer(bx + arm[0] * k), ay = Integer(by + arm[1] * k);
             if (ax < 0 || ax > 16 || ay < 0 || ay > 12) break;
             squarerec& s = square[ax][ay];
-            if (s.kind == 1) {
+            if (s.kind == groundsquare) {
                 addflame(ax, ay, arm[2], Integer(firedelay * k), o);
                 continue;
             }
             // Only a block right next to the bomb breaks; any block or rock
             // stops the arm and gets no fire.
-            if (s.kind == 3 && k == 1) {
+            if (s.kind == blocksquare && k == 1) {
                 blocksleft -= 1;
-                s.kind = 1;
+                s.kind = groundsquare;
                 drawsquare(ax, ay);
                 makepowerup(ax, ay);
                 makescore(ax, ay, 10, o);
@@ -154,14 +152,14 @@ void drawfire(Integer i) {
         w = (L - c + 1) / 100; // growing: each bar painted over the last
     }
     switch (f.kind) {
-    case 1:
+    case crossfire:
         fillbox(pic, x + 0.5 + w, y, x + 0.5 - w, y + 1, flamecolor());
         fillbox(pic, x, y + 0.5 + w, x + 1, y + 0.5 - w, flamecolor());
         break;
-    case 2:
+    case rowfire:
         fillbox(pic, x, y + 0.5 + w, x + 1, y + 0.5 - w, flamecolor());
         break;
-    case 3:
+    case columnfire:
         fillbox(pic, x + 0.5 + w, y, x + 0.5 - w, y + 1, flamecolor());
         break;
     default:

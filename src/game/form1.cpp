@@ -2,6 +2,7 @@
 #include "game/form1.h"
 
 #include "audio/music.h"
+#include "platform/keyboard.h"
 #include "platform/media.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
@@ -9,16 +10,16 @@
 
 void Form_KeyDown(int keycode) {
     // Pause, or P for the many keyboards that have no Pause key.
-    if (keycode == 19 || keycode == 80) {
+    if (keycode == vkpause || keycode == vkp) {
         paused = paused == 0 ? -1 : 0;
         Pauselbl.visible = !Pauselbl.visible;
-    } else if (keycode == 72) {
+    } else if (keycode == vkh) {
         bombgrid();
     }
 }
 
 void Form_KeyPress(int ch) {
-    if (ch == 27) endprogram();
+    if (ch == escapechar) endprogram();
 }
 
 void Form_Unload() {

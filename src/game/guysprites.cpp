@@ -33,13 +33,13 @@ void drawguy(Integer n) {
     bool one = n == 1;
     // Each test paints on its own; a flag always comes with its facing, so
     // only one of them holds, and none while facing is 0 or -1.
-    if (facing[n] == 4 || goleft[n] != 0)
+    if (facing[n] == dirleft || goleft[n] != 0)
         paintpicture(pic, (one ? guy1left : guy2left).cell(walkcell(g.x)), g.x, g.y);
-    if (goright[n] != 0 || facing[n] == 2)
+    if (goright[n] != 0 || facing[n] == dirright)
         paintpicture(pic, (one ? guy1right : guy2right).cell(walkcell(g.x)), g.x, g.y);
-    if (godown[n] != 0 || facing[n] == 3)
+    if (godown[n] != 0 || facing[n] == dirdown)
         paintpicture(pic, (one ? guy1down : guy2down).cell(walkcell(g.y)), g.x, g.y);
-    if (goup[n] != 0 || facing[n] == 1)
+    if (goup[n] != 0 || facing[n] == dirup)
         paintpicture(pic, (one ? guy1up : guy2up).cell(walkcell(g.y)), g.x, g.y);
 }
 
@@ -47,32 +47,33 @@ void eraseguytrails(Integer d, Integer n) {
     // The position after the step, and the step.
     double x = guy[n].x, y = guy[n].y, s = guyspeed;
     switch (d) {
-    case 1: // up: the strip below the sprite
+    case dirup: // up: the strip below the sprite
         // Its far edge can round past the boundary into the next square down
         // (0.99 + 1 + 0.01 is a hair over 2), so that square must be ground too.
-        if (kindat(Int(x + 0.2), Int(y) + 1) == 1 && kindat(Int(x + 0.2), Int(y + 1 + s)) == 1)
+        if (kindat(Int(x + 0.2), Int(y) + 1) == groundsquare &&
+            kindat(Int(x + 0.2), Int(y + 1 + s)) == groundsquare)
             groundbox(x, y + 1, x + 1, y + 1 + s);
         else
             groundbox(x, y + 1, x + 1, Int(y + 1.5));
         break;
-    case 2: { // right: the strip left of the sprite; nothing to test left of column 0
+    case dirright: { // right: the strip left of the sprite; nothing to test left of column 0
         double c = Int(x - s);
-        if (c < 0 || kindat(c, Int(y + 0.2)) == 1)
+        if (c < 0 || kindat(c, Int(y + 0.2)) == groundsquare)
             groundbox(x, y, x - s, y + 1);
         else
             groundbox(x, y, Int(x), y + 1);
         break;
     }
-    case 3: { // down: the strip above the sprite; nothing to test above row 0
+    case dirdown: { // down: the strip above the sprite; nothing to test above row 0
         double r = Int(y - s);
-        if (r < 0 || kindat(Int(x + 0.2), r) == 1)
+        if (r < 0 || kindat(Int(x + 0.2), r) == groundsquare)
             groundbox(x, y, x + 1, y - s);
         else
             groundbox(x, y, x + 1, Int(y));
         break;
     }
-    case 4: // left: the strip right of the sprite (column 17 reads as no ground)
-        if (kindat(Int(x + 1 + s), Int(y + 0.2)) == 1)
+    case dirleft: // left: the strip right of the sprite (column 17 reads as no ground)
+        if (kindat(Int(x + 1 + s), Int(y + 0.2)) == groundsquare)
             groundbox(x + 1, y, x + 1 + s, y + 1);
         else
             groundbox(x + 1, y, Int(x + 1.5), y + 1);
@@ -85,9 +86,9 @@ void eraseguytrails(Integer d, Integer n) {
 void snaptrailx(Integer n) {
     double x = guy[n].x, y = guy[n].y;
     pic.drawwidth = 1;
-    if (facing[n] == 2)
+    if (facing[n] == dirright)
         groundbox(x, y, x - 0.15, y + 1);
-    else if (facing[n] == 4)
+    else if (facing[n] == dirleft)
         groundbox(x + 1, y, x + 1.15, y + 1);
     drawsquare(Integer(Int(x) + 1), Integer(Int(y)));
 }
@@ -95,9 +96,9 @@ void snaptrailx(Integer n) {
 void snaptraily(Integer n) {
     double x = guy[n].x, y = guy[n].y;
     pic.drawwidth = 1;
-    if (facing[n] == 1)
+    if (facing[n] == dirup)
         groundbox(x, y + 1, x + 1, y + 1.15);
-    else if (facing[n] == 3)
+    else if (facing[n] == dirdown)
         groundbox(x, y, x + 1, y - 0.15);
     drawsquare(Integer(Int(x + 0.1)), Integer(Int(y + 0.1) + 1));
 }
@@ -107,16 +108,16 @@ void glidetrail(Integer n) {
     // previous step uncovered.
     double x = guy[n].x, y = guy[n].y, s = guyspeed;
     switch (facing[n]) {
-    case 4:
+    case dirleft:
         groundbox(x + 1, y, x + 1 + s, y + 1);
         break;
-    case 2:
+    case dirright:
         groundbox(x, y, x - s, y + 1);
         break;
-    case 1:
+    case dirup:
         groundbox(x, y + 1, x + 1, y + 1 + s);
         break;
-    case 3:
+    case dirdown:
         groundbox(x, y, x + 1, y - s);
         break;
     default:

@@ -77,11 +77,11 @@ bool deadplayer(Integer n) {
     if (g.dietime >= 1) return false;
     if (g.lives > 0) {
         g.dieframe = 0;
-        g.life = 10;
+        g.life = fulllife;
         g.lives = Integer(g.lives - 1);
-        g.bombs = 5;
-        g.range = 1;
-        g.fuse = 3000;
+        g.bombs = startbombs;
+        g.range = startrange;
+        g.fuse = startfuse;
         updatescoreboard(n);
         g.dead = 0;
         // Each player comes back in his own corner, whatever the map says.
@@ -156,22 +156,22 @@ void endoflevel() {
         guyrec& g = guy[n];
         if (!(g.life <= 0 && g.lives < 1 && g.continues > 0)) continue;
         if (askyesno(continuequestion(n))) {
-            g.lives = 3;
-            setcaption(liveslbl[n], "3");
+            g.lives = startlives;
+            setcaption(liveslbl[n], numtext(g.lives));
             g.score = 0;
             setcaption(scoreboard[n], "0");
-            g.life = 10;
+            g.life = fulllife;
             updatelife(n);
-            g.range = 1;
-            setcaption(rangelbl[n], "1");
-            g.bombs = 5;
-            setcaption(bombnumberlbl[n], "5");
+            g.range = startrange;
+            setcaption(rangelbl[n], numtext(g.range));
+            g.bombs = startbombs;
+            setcaption(bombnumberlbl[n], numtext(g.bombs));
             g.continues = Integer(g.continues - 1);
             g.dead = 0;
             g.dietime = 0;
             g.dieframe = 0;
-            g.fuse = 3000;
-            setcaption(fuselbl[n], "3");
+            g.fuse = startfuse;
+            setcaption(fuselbl[n], numtext(g.fuse / 1000));
         } else {
             setcaption(scoreboard[n], "X");
         }

@@ -5,20 +5,16 @@
 #include "game/players.h"
 
 #include "game/guysprites.h"
+#include "platform/keyboard.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
 #include "state/keys.h"
 #include "state/state.h"
 
+const keyset playerkeys[3] = {
+    {}, {vkleft, vkright, vkup, vkdown, vkcontrol}, {vka, vkd, vkw, vks, vkq}};
+
 namespace {
-
-// Virtual-key codes of one player's keys.
-struct keyset {
-    int left, right, up, down, drop;
-};
-
-// Player 1: arrows and either Ctrl; player 2: A, D, W, S and Q.
-const keyset playerkeys[3] = {{}, {37, 39, 38, 40, 17}, {65, 68, 87, 83, 81}};
 
 // Is v a whole number (Int(v) = v)?
 bool whole(Single v) {
@@ -27,7 +23,7 @@ bool whole(Single v) {
 
 // Does square (x, y) let a player in?
 bool ground(double x, double y) {
-    return square[int(x)][int(y)].kind == 1;
+    return square[int(x)][int(y)].kind == groundsquare;
 }
 
 // Turns player n's held keys into his flags. Left or Right held on a row
@@ -43,13 +39,13 @@ void readplayer(Integer n) {
             double c = Int(x + 0.2) - 1;
             if (c < 0 || ground(c, Int(y + 0.2))) {
                 goleft[n] = -1;
-                facing[n] = 4;
+                facing[n] = dirleft;
             }
             rowkey = true;
         } else if (keyisdown(k.right) != 0) {
             // Right is tested by the step itself.
             goright[n] = -1;
-            facing[n] = 2;
+            facing[n] = dirright;
             rowkey = true;
         }
     }
@@ -58,11 +54,11 @@ void readplayer(Integer n) {
             double r = Int(y + 0.2) - 1;
             if (r < 0 || ground(Int(x + 0.2), r)) {
                 goup[n] = -1;
-                facing[n] = 1;
+                facing[n] = dirup;
             }
         } else if (keyisdown(k.down) != 0) {
             godown[n] = -1;
-            facing[n] = 3;
+            facing[n] = dirdown;
         }
     }
     if (keyisdown(k.drop) != 0 && guy[n].bombs > 0) dropbomb[n] = -1;
@@ -87,10 +83,10 @@ void settlex(Integer n) {
     // The lower bound is the Single 0.1.
     if (!whole(g.x) && double(g.x) > double(Single(0.1)) && g.x < 16) {
         if (ground(Int(g.x), Int(g.y))) {
-            if (facing[n] == 4) {
+            if (facing[n] == dirleft) {
                 glidetrail(n);
                 g.x = stepback(g.x);
-            } else if (facing[n] == 2) {
+            } else if (facing[n] == dirright) {
                 glidetrail(n);
                 g.x = stepon(g.x);
             }
@@ -111,10 +107,10 @@ void settley(Integer n) {
     }
     if (!whole(g.y) && double(g.y) > double(Single(0.1)) && g.y < 12) {
         if (ground(Int(g.x), Int(g.y))) {
-            if (facing[n] == 1) {
+            if (facing[n] == dirup) {
                 glidetrail(n);
                 g.y = stepback(g.y);
-            } else if (facing[n] == 3) {
+            } else if (facing[n] == dirdown) {
                 glidetrail(n);
                 g.y = stepon(g.y);
             }
@@ -140,19 +136,19 @@ void moveguy(Integer n) {
     // A keyed step needs ground under the sprite's leading part.
     if (goleft[n] != 0 && g.x > guyspeed && ground(Int(g.x), Int(g.y))) {
         g.x = stepback(g.x);
-        eraseguytrails(4, n);
+        eraseguytrails(dirleft, n);
     }
     if (goright[n] != 0 && g.x < 16 && ground(Int(double(g.x) + 1), Int(g.y))) {
         g.x = stepon(g.x);
-        eraseguytrails(2, n);
+        eraseguytrails(dirright, n);
     }
     if (goup[n] != 0 && g.y > guyspeed && ground(Int(g.x), Int(g.y))) {
         g.y = stepback(g.y);
-        eraseguytrails(1, n);
+        eraseguytrails(dirup, n);
     }
     if (godown[n] != 0 && g.y < 12 && ground(Int(g.x), Int(double(g.y) + 1))) {
         g.y = stepon(g.y);
-        eraseguytrails(3, n);
+        eraseguytrails(dirdown, n);
     }
     if (goleft[n] == 0 && goright[n] == 0) settlex(n);
     if (goup[n] == 0 && godown[n] == 0) settley(n);

@@ -3,6 +3,13 @@
 #pragma once
 #include "state/types.h"
 
+// Virtual-key codes of one player's keys.
+struct keyset {
+    int left, right, up, down, drop;
+};
+// Player 1: arrows and either Ctrl; player 2: A, D, W, S and Q (slot 0 unused).
+extern const keyset playerkeys[3];
+
 // Clears the input flags and reads both players' keys (once per unpaused frame).
 void readkeys();
 // Moves player n one frame, paints the strips it uncovers and ends with drawguy(n).

@@ -39,8 +39,8 @@ void makepowerup(Integer x, Integer y) {
     p.y = y;
     p.kind = kind;
     p.timeleft = 10000;
-    if (kind == 1) p.amount = up ? 1000 : -1000;
-    if (kind == 2) p.amount = up ? 1 : -1;
+    if (kind == fusepowerup) p.amount = up ? 1000 : -1000;
+    if (kind == rangepowerup) p.amount = up ? 1 : -1;
 }
 
 // Paints cell frame of sheet s at the power-up's square, when the table names one.
@@ -52,27 +52,27 @@ template <int N> static void paintstep(const poweruprec& p, const Sheet& s, cons
 void drawpowerup(Integer i) {
     poweruprec& p = powerup[i];
     switch (p.kind) {
-    case 1:
+    case fusepowerup:
         paintpicture(pic, p.amount > 0 ? fuseup : fusedown, p.x, p.y);
         break;
-    case 2:
+    case rangepowerup:
         paintstep(p, p.amount > 0 ? rangeuppic : rangedownpic, rangecells);
         if (p.frame >= 20) p.frame = 1;
         break;
-    case 3:
+    case bombpowerup:
         paintstep(p, bombuppic, bombupcells);
         if (p.frame >= 12) p.frame = 1;
         break;
-    case 4:
+    case boltpowerup:
         // The bolt wraps before it paints: its fifth step shows the first cell.
         if (p.frame >= 5) p.frame = 1;
         paintstep(p, boltpic, boltcells);
         break;
-    case 5:
+    case heartpowerup:
         paintstep(p, oneheartpic, oneheartcells);
         if (p.frame >= 10) p.frame = 1;
         break;
-    case 6:
+    case fullheartspowerup:
         paintstep(p, tenheartspic, tenheartscells);
         if (p.frame >= 5) p.frame = 1;
         break;
@@ -84,15 +84,15 @@ static void takepowerup(const poweruprec& p, Integer n) {
     guyrec& g = guy[n];
     auto points = [&](Integer v) { makescore(p.x, p.y, v, n); };
     switch (p.kind) {
-    case 1:
+    case fusepowerup:
         if (p.amount < 0) {
             g.fuse += p.amount;
             sound("\\cut.wav", 1);
             points(50);
         } else if (p.amount > 0) {
             g.fuse += p.amount;
-            if (g.fuse > 5000) {
-                g.fuse = 5000;
+            if (g.fuse > maxfuse) {
+                g.fuse = maxfuse;
                 points(150);
             } else {
                 points(50);
@@ -101,7 +101,7 @@ static void takepowerup(const poweruprec& p, Integer n) {
         }
         fuselbl[n].caption = numtext(g.fuse / 1000.0 - 1);
         break;
-    case 2:
+    case rangepowerup:
         if (p.amount < 0) {
             g.range = Integer(g.range + p.amount);
             sound("\\down.wav", 1);
@@ -109,8 +109,8 @@ static void takepowerup(const poweruprec& p, Integer n) {
         } else if (p.amount > 0) {
             g.range = Integer(g.range + p.amount);
             sound("\\rangeup.wav", 1);
-            if (g.range > 5) {
-                g.range = 5;
+            if (g.range > maxrange) {
+                g.range = maxrange;
                 points(150);
             } else {
                 points(50);
@@ -118,18 +118,18 @@ static void takepowerup(const poweruprec& p, Integer n) {
         }
         rangelbl[n].caption = numtext(g.range);
         break;
-    case 3:
+    case bombpowerup:
         g.bombs = Integer(g.bombs + 1);
         sound("\\getammo.wav", 1);
-        if (g.bombs > 8) {
-            g.bombs = 8;
+        if (g.bombs > maxbombsheld) {
+            g.bombs = maxbombsheld;
             points(150);
         } else {
             points(50);
         }
         bombnumberlbl[n].caption = numtext(g.bombs);
         break;
-    case 4:
+    case boltpowerup:
         // Only one sweep at a time, and none over a board without blocks.
         if (bolting == 0 && blocksleft > 0) {
             sound("\\bolt.wav", 1);
@@ -140,21 +140,21 @@ static void takepowerup(const poweruprec& p, Integer n) {
         }
         points(50);
         break;
-    case 5:
+    case heartpowerup:
         sound("\\oneheart.wav", 1);
-        if (g.life == 10) {
+        if (g.life == fulllife) {
             points(50);
         } else {
             // A heart below full life pays in life, not points.
             if (g.life <= 9) g.life = g.life + 1;
-            if (g.life > 9) g.life = 10;
+            if (g.life > 9) g.life = fulllife;
             updatelife(n);
         }
         break;
-    case 6:
+    case fullheartspowerup:
         sound("\\tenheart.wav", 1);
-        if (g.life == 10) points(150);
-        g.life = 10;
+        if (g.life == fulllife) points(150);
+        g.life = fulllife;
         updatelife(n);
         break;
     }

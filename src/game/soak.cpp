@@ -5,8 +5,10 @@
 #include <random>
 
 #include "audio/sound.h"
+#include "game/players.h"
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "state/state.h"
@@ -84,7 +86,7 @@ std::string checkinvariants(int blockseaten, const bombmap* before) {
     for (int x = 0; x <= 16; ++x) {
         for (int y = 0; y <= 12; ++y) {
             const squarerec& s = square[x][y];
-            if (s.kind == 3) ++blocks;
+            if (s.kind == blocksquare) ++blocks;
             int want = bombsat[x][y] > 0 ? 1 : -1;
             // Bomb-grid bombs can lie two on a square. When one of them goes
             // off, its explosion clears the flag under the other, whose pass
@@ -104,12 +106,6 @@ std::string checkinvariants(int blockseaten, const bombmap* before) {
 }
 
 namespace {
-
-struct keyset {
-    int left, right, up, down, drop;
-};
-const keyset playerkeys[3] = {{}, {37, 39, 38, 40, 17}, {65, 68, 87, 83, 81}};
-constexpr int bombgridkey = 72;
 
 // The keys a player holds now: at most one way to go, and the drop key or not.
 struct held {
@@ -183,7 +179,7 @@ soakresult soak(std::uint64_t seed, long frames) {
             }
         }
         bool gridpress = rng() % 20000 == 0;
-        if (gridpress) injectkey(bombgridkey, 'h');
+        if (gridpress) injectkey(vkh, 'h');
 
         long askable = 0;
         for (int n = 1; n <= players; ++n)
@@ -206,7 +202,8 @@ soakresult soak(std::uint64_t seed, long frames) {
         }
         bool bombonblock[17][13] = {};
         for (int i = 1; i <= bombcount; ++i)
-            if (square[bomb[i].x][bomb[i].y].kind == 3) bombonblock[bomb[i].x][bomb[i].y] = true;
+            if (square[bomb[i].x][bomb[i].y].kind == blocksquare)
+                bombonblock[bomb[i].x][bomb[i].y] = true;
         Integer waslevel = level;
         Long wasstart = levelstart;
 
@@ -221,7 +218,7 @@ soakresult soak(std::uint64_t seed, long frames) {
         } else {
             for (int x = 0; x <= 16; ++x)
                 for (int y = 0; y <= 12; ++y)
-                    if (bombonblock[x][y] && square[x][y].kind == 1 &&
+                    if (bombonblock[x][y] && square[x][y].kind == groundsquare &&
                         before.count[x][y] > after.count[x][y])
                         ++blockseaten;
         }

@@ -45,15 +45,15 @@ void startup(std::uint64_t seed, Integer firstlevel) {
     showwindow(Form1);
     unloadmenu();
 
-    pic.left = 1200;
-    pic.top = 0;
+    pic.left = picrestleft;
+    pic.top = picresttop;
     Pauselbl.left = CLng(form1outerwidth / 2.0 - Pauselbl.width / 2.0 - pic.left);
     Pauselbl.top = CLng(form1outerheight / 2.0 - Pauselbl.height / 2.0);
 
     // The playfield fills the window right of the scoreboard column, one unit per square.
     makeplayfield();
-    pic.left = 1200;
-    pic.top = 0;
+    pic.left = picrestleft;
+    pic.top = picresttop;
     piccontrol.left = pic.left;
     piccontrol.top = pic.top;
     piccontrol.height = form1outerheight - 300;
@@ -76,12 +76,12 @@ void startup(std::uint64_t seed, Integer firstlevel) {
 
     for (Integer n = 1; n <= players; ++n) {
         guyrec& g = guy[n];
-        g.life = 10;
-        g.lives = 3;
-        g.continues = 3;
-        g.fuse = 3000;
-        g.range = 1;
-        g.bombs = 5;
+        g.life = fulllife;
+        g.lives = startlives;
+        g.continues = startcontinues;
+        g.fuse = startfuse;
+        g.range = startrange;
+        g.bombs = startbombs;
         fuselbl[n].caption = numtext(g.fuse / 1000.0 - 1);
         liveslbl[n].caption = numtext(g.lives);
         rangelbl[n].caption = numtext(g.range);

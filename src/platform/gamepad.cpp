@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/keyboard.h"
 #include "platform/window.h"
 
 namespace {
@@ -22,7 +23,6 @@ SDL_JoystickID padids[slots];
 constexpr Sint16 deadzone = 10000;
 
 // Pause, as the keyboard's Pause key sends it.
-constexpr int pausekey = 19;
 
 // What holds a key on a pad: its button, or the left stick leaning past the
 // dead zone along the axis towards sign (sign 0: the button alone).
@@ -35,16 +35,16 @@ struct PadKey {
 };
 // Player 1's arrows and Ctrl, player 2's A, W, D, S and Q.
 constexpr PadKey padkeys[] = {
-    {37, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
-    {38, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
-    {39, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
-    {40, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
-    {17, 0, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
-    {65, 1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
-    {87, 1, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
-    {68, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
-    {83, 1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
-    {81, 1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
+    {vkleft, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
+    {vkup, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
+    {vkright, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
+    {vkdown, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
+    {vkcontrol, 0, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
+    {vka, 1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
+    {vkw, 1, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
+    {vkd, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
+    {vks, 1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
+    {vkq, 1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
 };
 
 // Whether the pad is in a slot already.
@@ -100,7 +100,7 @@ bool padevent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
         // Once per press: a held button sends no more downs.
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            if (Window* w = activewindow(); w && w->onkeydown) w->onkeydown(pausekey);
+            if (Window* w = activewindow(); w && w->onkeydown) w->onkeydown(vkpause);
         return true;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:

@@ -1,7 +1,14 @@
-// Which of the movement and drop keys are held right now, by virtual-key code
-// (37-40 arrows, 17 either Ctrl, 65 A, 68 D, 87 W, 83 S, 81 Q). Keys are
-// mapped by physical position, so W, A, S, D and Q stay put on any layout.
+// Which keys are held right now, by Windows virtual-key code, and the
+// translation of key events into those codes. Keys are mapped by physical
+// position, so W, A, S, D and Q stay put on any layout.
 #pragma once
+
+// The virtual-key codes the game reads (a letter's code is its capital).
+constexpr int vkcontrol = 17, vkpause = 19, vkescape = 27, vkleft = 37, vkup = 38, vkright = 39,
+              vkdown = 40, vka = 'A', vkd = 'D', vkh = 'H', vkp = 'P', vkq = 'Q', vks = 'S',
+              vkw = 'W';
+// The character Esc types (key-press events carry characters, not key codes).
+constexpr int escapechar = 27;
 
 bool keyheld(int keycode);
 // Forgets every held key (a window lost the focus).

@@ -30,7 +30,7 @@ struct Ink {
 };
 using Palette = std::vector<Ink>;
 
-constexpr Long ground = RGB(48, 120, 48);
+constexpr Long ground = groundrgb;
 constexpr Long scoreboardgrey = RGB(63, 63, 63);
 
 // ---------------------------------------------------------------------------

@@ -15,10 +15,10 @@ void makeplayfield() {
 void drawsquare(Integer x, Integer y) {
     pic.drawwidth = 1;
     Single kind = square[x][y].kind;
-    if (kind == 1)
+    if (kind == groundsquare)
         fillbox(pic, x, y, x + 1, y + 1, groundcolor);
-    else if (kind == 2)
+    else if (kind == rocksquare)
         paintpicture(pic, rock, x, y);
-    else if (kind == 3)
+    else if (kind == blocksquare)
         paintpicture(pic, block, x, y);
 }

@@ -37,16 +37,16 @@ void applyletter(Integer x, Integer y, char c) {
     squarerec& s = square[x][y];
     switch (c) {
     case 'g':
-        s.kind = 1;
+        s.kind = groundsquare;
         break;
     case 'b':
-        s.kind = 3;
+        s.kind = blocksquare;
         break;
     case 'r':
-        s.kind = 2;
+        s.kind = rocksquare;
         break;
     case 'c': {
-        s.kind = 1;
+        s.kind = groundsquare;
         // A new coin starts clean: a reused slot must not keep an old countdown.
         if (int i = addcoin()) {
             coin[i].x = x;
@@ -57,7 +57,7 @@ void applyletter(Integer x, Integer y, char c) {
         break;
     }
     case 'e': {
-        s.kind = 1;
+        s.kind = groundsquare;
         // A new enemy starts with dir and dying cleared, so a reused slot
         // neither starts dying nor walks on in an old direction.
         if (int i = addenemy()) {
@@ -68,7 +68,7 @@ void applyletter(Integer x, Integer y, char c) {
     }
     case '1':
     case '2': {
-        s.kind = 1;
+        s.kind = groundsquare;
         guyrec& g = guy[c - '0'];
         g.x = x;
         g.y = y;
@@ -92,7 +92,7 @@ void reset() {
     bolting = 0;
     powerupcount = firecount = bombcount = enemycount = 0;
     pic.autoredraw = true;
-    groundcolor = RGB(48, 120, 48);
+    groundcolor = groundrgb;
     coincount = 0;
     levelcheck();
 
@@ -104,8 +104,8 @@ void reset() {
             square[x][y].bombflag = -1;
             if (randomlevel) {
                 Integer r = CInt(Rnd() * 5);
-                square[x][y].kind = r <= 3 ? 1 : 3;
-                if ((x + 1) % 2 == 0 && (y + 1) % 2 == 0) square[x][y].kind = 2;
+                square[x][y].kind = r <= 3 ? groundsquare : blocksquare;
+                if ((x + 1) % 2 == 0 && (y + 1) % 2 == 0) square[x][y].kind = rocksquare;
                 square[x][y].fireowner = 0;
                 square[x][y].bombflag = -1;
             }
@@ -116,7 +116,7 @@ void reset() {
     if (randomlevel) {
         const Integer starts[6][2] = {{0, 0}, {1, 0}, {0, 1}, {16, 12}, {15, 12}, {16, 11}};
         for (auto& s : starts) {
-            square[s[0]][s[1]].kind = 1;
+            square[s[0]][s[1]].kind = groundsquare;
             drawsquare(s[0], s[1]);
         }
         coincount = 10;
@@ -126,7 +126,7 @@ void reset() {
                 coin[i].x = Integer(Int(Rnd() * 16));
                 coin[i].y = Integer(Int(Rnd() * 12));
                 coin[i].taken = 0;
-            } while (square[coin[i].x][coin[i].y].kind != 1);
+            } while (square[coin[i].x][coin[i].y].kind != groundsquare);
             drawcoin(Integer(i));
         }
         // Levels above 100 would need more enemies than the table holds: such a
@@ -137,7 +137,7 @@ void reset() {
             do {
                 enemy[i].x = Single(Int(Rnd() * 15) + 1);
                 enemy[i].y = Single(Int(Rnd() * 11) + 1);
-            } while (square[int(enemy[i].x)][int(enemy[i].y)].kind != 1);
+            } while (square[int(enemy[i].x)][int(enemy[i].y)].kind != groundsquare);
         }
         guy[1].x = 0;
         guy[1].y = 0;
@@ -148,7 +148,7 @@ void reset() {
     blocksleft = 0;
     for (int x = 0; x <= 16; ++x)
         for (int y = 0; y <= 12; ++y)
-            if (square[x][y].kind == 3) ++blocksleft;
+            if (square[x][y].kind == blocksquare) ++blocksleft;
 
     drawguy(1);
     drawguy(2);

@@ -6,8 +6,36 @@
 
 #include "state/types.h"
 
+// What a square of the board is (squarerec.kind, compared as exact values);
+// column 17 and row 13 hold 0, outside the used area.
+constexpr Single groundsquare = 1, rocksquare = 2, blocksquare = 3;
+
+// Direction codes, shared by facing and the enemies' dir. facing also holds 0
+// (no direction yet) and -1 (stopped by the guard of a glide).
+constexpr int dirup = 1, dirright = 2, dirdown = 3, dirleft = 4;
+
+// The kinds of power-up (poweruprec.kind).
+constexpr int fusepowerup = 1, rangepowerup = 2, bombpowerup = 3, boltpowerup = 4, heartpowerup = 5,
+              fullheartspowerup = 6;
+
+// What a player starts a game, a new life and a continue with, and the fixed
+// caps the game applies (the options panel's limits are shown, never read).
+constexpr Single fulllife = 10;
+constexpr int startlives = 3, startcontinues = 3, startrange = 1, startbombs = 5;
+constexpr Long startfuse = 3000;
+constexpr int maxrange = 5, maxbombsheld = 8;
+constexpr Long maxfuse = 5000;
+
+// RGB(r, g, b) packed the Windows way: red in the low byte.
+constexpr Long RGB(int r, int g, int b) {
+    return Long(r | (g << 8) | (b << 16));
+}
+
+// The flat colour of ground; everything erased is painted in it.
+constexpr Long groundrgb = RGB(48, 120, 48);
+
 struct squarerec {
-    Single kind;       // 1 ground, 2 rock, 3 block, 0 outside the used area
+    Single kind;       // groundsquare, rocksquare, blocksquare, or 0
     Integer fireowner; // player whose fire hurts here, 0 none
     Integer bombflag;  // 1 a bomb lies here, -1 none
 };
@@ -30,6 +58,10 @@ struct enemyrec {
 struct bombrec {
     Integer fuse, fusetotal, range, x, y, exploded, owner;
 };
+
+// The kinds of fire (firerec.kind): the centre of a cross burns both bars,
+// a horizontal arm the row bar, a vertical arm the column bar.
+constexpr int crossfire = 1, rowfire = 2, columnfire = 3;
 
 struct firerec {
     Integer x, y, kind, count, length, burning, owner;
@@ -91,11 +123,6 @@ extern Integer boltowner;
 // Settings, written by the menu while it is shown.
 extern Single gamespeed;
 extern Integer firedelay, powerupchance, shakefactor, rangelimit, fuselimit, bombnumberlimit;
-
-// RGB(r, g, b) packed the Windows way: red in the low byte.
-constexpr Long RGB(int r, int g, int b) {
-    return Long(r | (g << 8) | (b << 16));
-}
 
 // Adds a record at count + 1 and returns its slot, or 0 when the table is full
 // (an addition to a full table is dropped and nothing is overwritten).
