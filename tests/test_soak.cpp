@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/form1.h"
-#include "game/soak.h"
 #include "game/startup.h"
 #include "platform/clock.h"
 #include "state/state.h"
+#include "support/soak.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/soak.h"
+#include "support/soak.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

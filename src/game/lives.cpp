@@ -15,11 +15,6 @@
 
 namespace {
 
-// The number a label shows, read the way a caption's value is read.
-double captionvalue(const Control& c) {
-    return std::atof(c.caption.c_str());
-}
-
 // Writes a label's text. (Taking the text by value and moving it in also
 // keeps GCC 12's false -Wrestrict alarm about short literals quiet.)
 void setcaption(Control& c, std::string text) {
@@ -119,15 +114,15 @@ void timebonusstep() {
     if (endcount == 7000) {
         // Real time since the level began, pauses included.
         timebonuslbl.caption = numtext(Int(200 - (gettickcount() - levelstart) / 1000.0));
-        if (captionvalue(timebonuslbl) < 0) setcaption(timebonuslbl, "0");
-        timebonus = CLng(captionvalue(timebonuslbl) * 100);
+        if (Val(timebonuslbl.caption) < 0) setcaption(timebonuslbl, "0");
+        timebonus = CLng(Val(timebonuslbl.caption) * 100);
     }
 }
 
 void endlevelcheck() {
     endcount = Integer(endcount - 1);
     if (Int(endcount / 25.0) == endcount / 25.0) {
-        if (captionvalue(timebonuslbl) > 10) {
+        if (Val(timebonuslbl.caption) > 10) {
             for (Integer n = 1; n <= players; ++n) {
                 guy[n].score = Single(guy[n].score + 10);
                 scoreboard[n].caption = numtext(guy[n].score);

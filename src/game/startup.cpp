@@ -16,6 +16,7 @@
 #include "game/powerups.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
+#include "platform/gamepad.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -37,6 +38,11 @@ void startup(std::uint64_t seed, Integer firstlevel) {
     loadpictures();
     form1layout();
     Form1.onkeydown = Form_KeyDown;
+    // A pad in slot 0 holds player 1's keys, one in slot 1 player 2's.
+    for (int n = 1; n <= 2; ++n) {
+        const keyset& k = playerkeys[n];
+        setpadkeys(n - 1, {k.left, k.right, k.up, k.down, k.drop});
+    }
     Form1.onkeypress = Form_KeyPress;
     Form1.onclose = Form_Unload;
     Form1.onmusicdone = MMControl1_Done;

@@ -1,7 +1,5 @@
 // The options panel: the game speed gauge with + and -, and six settings
 // kept as the captions of their value labels, each moved by a spin control.
-#include <cstdlib>
-
 #include "audio/sound.h"
 #include "menu/form2.h"
 #include "platform/window.h"
@@ -14,7 +12,7 @@ constexpr int H = form2outerheight;
 
 // The number a value label shows; the label is the only store of its setting.
 double captionvalue(const Control& lbl) {
-    return std::strtod(lbl.caption.c_str(), nullptr);
+    return Val(lbl.caption);
 }
 
 // Up arrow: the value goes up by step.

@@ -22,30 +22,23 @@ SDL_JoystickID padids[slots];
 // range, so a stick at rest (or one that drifts a little) holds nothing.
 constexpr Sint16 deadzone = 10000;
 
-// Pause, as the keyboard's Pause key sends it.
-
 // What holds a key on a pad: its button, or the left stick leaning past the
 // dead zone along the axis towards sign (sign 0: the button alone).
-struct PadKey {
-    int vk;
-    int slot;
+struct PadControl {
     SDL_GameControllerButton button;
     SDL_GameControllerAxis axis;
     int sign;
 };
-// Player 1's arrows and Ctrl, player 2's A, W, D, S and Q.
-constexpr PadKey padkeys[] = {
-    {vkleft, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
-    {vkup, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
-    {vkright, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
-    {vkdown, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
-    {vkcontrol, 0, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
-    {vka, 1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
-    {vkw, 1, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
-    {vkd, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
-    {vks, 1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
-    {vkq, 1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
+// In the order setpadkeys takes its keys: left, right, up, down, drop.
+constexpr PadControl padcontrols[padkeycount] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 1},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 1},
+    {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0},
 };
+// The virtual-key code each control of each slot holds, 0 for none.
+int padkeys[slots][padkeycount];
 
 // Whether the pad is in a slot already.
 bool inslot(SDL_JoystickID id) {
@@ -111,15 +104,23 @@ bool padevent(const SDL_Event& e) {
     }
 }
 
+void setpadkeys(int slot, const int (&keys)[padkeycount]) {
+    if (slot < 0 || slot >= slots) return;
+    for (int i = 0; i < padkeycount; ++i) padkeys[slot][i] = keys[i];
+}
+
 bool padheld(int keycode) {
-    for (const PadKey& k : padkeys) {
-        if (k.vk != keycode) continue;
-        SDL_GameController* c = pads[k.slot];
-        if (!c) return false;
-        if (SDL_GameControllerGetButton(c, k.button)) return true;
-        if (k.sign == 0) return false;
-        int v = SDL_GameControllerGetAxis(c, k.axis);
-        return k.sign < 0 ? v < -deadzone : v > deadzone;
-    }
+    if (keycode == 0) return false;
+    for (int s = 0; s < slots; ++s)
+        for (int i = 0; i < padkeycount; ++i) {
+            if (padkeys[s][i] != keycode) continue;
+            SDL_GameController* c = pads[s];
+            if (!c) continue;
+            const PadControl& k = padcontrols[i];
+            if (SDL_GameControllerGetButton(c, k.button)) return true;
+            if (k.sign == 0) continue;
+            int v = SDL_GameControllerGetAxis(c, k.axis);
+            if (k.sign < 0 ? v < -deadzone : v > deadzone) return true;
+        }
     return false;
 }

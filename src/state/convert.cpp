@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 double Int(double v) {
     return std::floor(v);
@@ -33,4 +34,8 @@ std::string Str(double n) {
 
 std::string printtext(double n) {
     return Str(n) + " ";
+}
+
+double Val(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
 }

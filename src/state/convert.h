@@ -13,5 +13,8 @@ Long CLng(double v);
 std::string Str(double n);
 // Decimal text without the blank: "3", "-1". Every label caption uses it.
 std::string numtext(double n);
+// The number a text starts with, 0 when it starts with none: how a label's
+// caption is read as a value ("5" is 5, "" is 0).
+double Val(const std::string& text);
 // A number the way the playfield prints it: Str and one trailing blank (" 1 ", "-1 ").
 std::string printtext(double n);

@@ -1,5 +1,5 @@
 // The soak run and the invariants it checks after every frame.
-#include "game/soak.h"
+#include "support/soak.h"
 
 #include <algorithm>
 #include <random>
