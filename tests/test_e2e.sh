@@ -314,7 +314,7 @@ resize() {
 say "installing into a scratch prefix"
 "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
     die "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
-[[ -x $tmp/prefix/bin/zoff ]] || die "no launcher $tmp/prefix/bin/zoff after the install"
+[[ -x $tmp/prefix/games/zoff ]] || die "no command $tmp/prefix/games/zoff after the install"
 
 # Xvfb picks a free display and writes its number to fd 3 once it takes
 # clients. The screen has room for a window of twice the game's size; at 96
@@ -338,7 +338,7 @@ say "Xvfb on $DISPLAY"
 start() {
     (cd "$tmp/elsewhere" &&
         exec env -u SDL_VIDEODRIVER -u GDK_SCALE SDL_AUDIODRIVER=disk \
-            SDL_DISKAUDIOFILE="$tmp/audio.raw" "$tmp/prefix/bin/zoff" \
+            SDL_DISKAUDIOFILE="$tmp/audio.raw" "$tmp/prefix/games/zoff" \
             >"$tmp/game.out" 2>"$tmp/game.err") &
     game=$!
     local end=$(($(ms) + 15000)) ids

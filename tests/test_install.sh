@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the game twice, with cmake --install into a prefix and from the
 # Debian package into a scratch root, and checks each installed tree from the
-# outside: every file in its place, the launcher runs the game from another
-# folder, the game finds its files beside itself, and its command line behaves.
+# outside: every file in its place, the command (a link in games/) runs the
+# game from another folder, the game finds its files beside itself, and its
+# command line behaves. Debian's own checks of the package are in
+# test_package.sh.
 # usage: test_install.sh BUILD_DIR VERSION CPACK CMAKE
 set -uo pipefail
 build=$1 version=$2 cpack=$3 cmake=$4
@@ -26,9 +28,16 @@ for n in $(seq 2 49); do needed+=("small title/zofftitle $n.bmp"); done
 # checktree PREFIX WHAT: the installed tree under PREFIX works.
 checktree() {
     local prefix=$1 what=$2
-    local launcher=$prefix/bin/zoff game=$prefix/lib/zoff/zoff
-    [[ -x $launcher ]] || fail "$what: no launcher $launcher"
+    local launcher=$prefix/games/zoff game=$prefix/lib/games/zoff/zoff
     [[ -x $game ]] || fail "$what: no program $game"
+    # The command is a link to the program, relative, so that the tree may move.
+    if [[ -L $launcher ]]; then
+        [[ $(readlink "$launcher") != /* ]] || fail "$what: $launcher links to an absolute path"
+        [[ $(readlink -f "$launcher") == "$(readlink -f "$game")" ]] ||
+            fail "$what: $launcher does not lead to $game"
+    else
+        fail "$what: $launcher is no link to the program"
+    fi
     local desktop=$prefix/share/applications/zoff.desktop
     local icon=$prefix/share/icons/hicolor/scalable/apps/zoff.svg
     [[ -f $desktop ]] || fail "$what: no desktop entry"
@@ -45,7 +54,7 @@ checktree() {
     local out rc
 
     local f missing=0 home
-    home=$(readlink -f "$prefix/lib/zoff")
+    home=$(readlink -f "$prefix/lib/games/zoff")
     for f in "${needed[@]}"; do
         [[ -s $home/$f ]] || { fail "$what: missing or empty beside the program: $f"; missing=1; }
     done
