@@ -375,6 +375,116 @@ TEST_F(DiskAudio, AMissingTuneIsSilent) {
     EXPECT_EQ(loudest(frames), 0);
 }
 
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+        } else {
+            out.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+// A tune that cannot play is told once and the game goes on silent; only a
+// tune that really played to its end is started again, so the game's loop of
+// close, open, play never spins on a broken file.
+TEST_F(DiskAudio, ABrokenGameTuneIsToldOnceAndStaysSilent) {
+    fs::path good = testdir() / "gimmeall.mid";
+    auto whole = [&] {
+        std::ifstream f(good, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }();
+    ASSERT_GT(whole.size(), 4000u);
+    std::string noise(3000, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    std::string badevent = whole;
+    badevent[whole.find("MTrk") + 8] = char(0xF4); // no file may hold this byte
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name; // the file's name: a .mid is read before the synthesizer has it
+        const char* told; // the reason given
+    } cases[] = {
+        {"random bytes", noise, "gimmeall.mid", "not a MIDI file"},
+        {"empty", "", "gimmeall.mid", "the file is empty"},
+        {"cut short", whole.substr(0, 2000), "gimmeall.mid", "cut short"},
+        {"a broken event", badevent, "gimmeall.mid", "a broken track"},
+        // Under another name the synthesizer itself finds the fault, at once.
+        {"cut short, not named .mid", whole.substr(0, 2000), "gimmeall.tune",
+         "the synthesizer cannot play it"},
+    };
+    MediaControl saved = Form1MMControl1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder for each case: each file is told once in a run.
+        fs::path dir = scratchfile(fs::temp_directory_path() /
+                                   uniquename("badtune" + std::to_string(&c - cases), ""));
+        fs::create_directories(dir);
+        fs::path tune = dir / c.name;
+        std::ofstream(tune, std::ios::binary) << c.bytes;
+        Form1MMControl1 = MediaControl{};
+        Form1MMControl1.FileName = tune.string();
+        Window w;
+        int ends = 0;
+        Form1MMControl1.owner = &w;
+        w.onmusicdone = [&] {
+            ++ends;
+            form1musicdone();
+        };
+        mcilog().clear();
+        testing::internal::CaptureStderr();
+        auto frames = render(
+            [&] {
+                form1musicstart();
+                for (int i = 0; i < 150; ++i) {
+                    doevents();
+                    sleepfor(0.01);
+                }
+                // The game's next round asks again: nothing more is said.
+                form1musicdone();
+                for (int i = 0; i < 20; ++i) {
+                    doevents();
+                    sleepfor(0.01);
+                }
+            },
+            0.0);
+        std::string err = testing::internal::GetCapturedStderr();
+        int told = 0, complaints = 0;
+        for (const std::string& l : lines(err)) {
+            if (l.rfind("zoff: ", 0) == 0) {
+                ++told;
+                EXPECT_NE(l.find(tune.string()), std::string::npos) << l;
+                EXPECT_NE(l.find(c.told), std::string::npos) << l;
+            }
+            if (l.find("fluidsynth") != std::string::npos) ++complaints;
+        }
+        EXPECT_EQ(told, 1) << err;
+        EXPECT_LE(complaints, 1) << err;
+        EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(Form1MMControl1.playing);
+        EXPECT_EQ(mcilog().size(), 5u); // open, play, and the one close, open, play
+        EXPECT_FALSE(frames.empty());
+        EXPECT_LE(loudest(frames), 30); // silence, but for the synthesizer's rounding
+        mcicommand(Form1MMControl1, "close");
+        closeaudio(); // lets go of the tune before its file goes
+        fs::remove_all(dir);
+    }
+    Form1MMControl1 = saved;
+}
+
 TEST_F(DiskAudio, UnknownCommandsAndDevicesDoNothing) {
     MediaControl m;
     m.FileName = programfile(".\\gimmeall.mid");
