@@ -1,6 +1,6 @@
-// zoff: the game. "zoff" opens the menu; "zoff --one" and "zoff --two" start a
-// one- or two-player game at once, with the options panel's starting settings;
-// "zoff --help" and "zoff --version" only print.
+// zoff: the game. "zoff" opens the menu; "zoff --one" and "zoff --two" start
+// at once the game ONE PLAYER and TWO PLAYER start from the menu with the
+// options panel untouched; "zoff --help" and "zoff --version" only print.
 #include <cstdio>
 #include <cstring>
 
@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
         }
     }
     if (players == 0) Form2_Load();
+    panelsettings();
     Form1_Load();
 }

@@ -20,9 +20,14 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "game/form1.h"
+#include "game/startup.h"
+#include "menu/form2.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/media.h"
 #include "platform/window.h"
+#include "state/state.h"
 
 namespace fs = std::filesystem;
 
@@ -123,11 +128,14 @@ struct DiskAudio : ::testing::Test {
         writetone(scratchfile(testdir() / name), freq, seconds);
         return "\\" + name;
     }
-    std::vector<int> render(const std::function<void()>& script, double tail) {
-        fs::path out = scratchfile(fs::temp_directory_path() / uniquename("mix", ".raw"));
+    fs::path mixfile;
+    // Runs script with the audio on the disk driver, then tail seconds more,
+    // and hands back what was written: 16-bit stereo frames, left and right.
+    std::vector<std::int16_t> renderraw(const std::function<void()>& script, double tail) {
+        mixfile = scratchfile(fs::temp_directory_path() / uniquename("mix", ".raw"));
         closeaudio();
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", mixfile.c_str(), 1);
         EXPECT_TRUE(audioready());
         int freq = 0, channels = 0;
         Uint16 format = 0;
@@ -138,11 +146,25 @@ struct DiskAudio : ::testing::Test {
         script();
         sleepfor(tail);
         closeaudio();
-        std::ifstream f(out, std::ios::binary);
+        std::ifstream f(mixfile, std::ios::binary);
+        std::vector<std::int16_t> out;
+        std::int16_t v;
+        while (f.read(reinterpret_cast<char*>(&v), sizeof v)) out.push_back(v);
+        out.resize(out.size() / 2 * 2);
+        return out;
+    }
+    // How many frames the disk driver has written so far: where the mix is now.
+    long writtenframes() {
+        std::error_code ec;
+        auto size = fs::file_size(mixfile, ec);
+        return ec ? 0 : long(size / 4);
+    }
+    // The same, each stereo frame folded to its larger magnitude.
+    std::vector<int> render(const std::function<void()>& script, double tail) {
+        std::vector<std::int16_t> raw = renderraw(script, tail);
         std::vector<int> frames;
-        std::int16_t s[2];
-        while (f.read(reinterpret_cast<char*>(s), sizeof s))
-            frames.push_back(std::max(std::abs(int(s[0])), std::abs(int(s[1]))));
+        for (size_t i = 0; i + 1 < raw.size(); i += 2)
+            frames.push_back(std::max(std::abs(int(raw[i])), std::abs(int(raw[i + 1]))));
         return frames;
     }
 };
@@ -357,6 +379,231 @@ TEST_F(DiskAudio, TheMenuTuneEndsSilentlyAndTheHandOverNeedsItClosed) {
         0.1);
 }
 
+namespace {
+
+// The samples of one of the game's wave files (44.1 kHz, 16-bit, mono).
+std::vector<int> wavesamples(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    f.seekg(44);
+    std::vector<int> out;
+    std::int16_t v;
+    while (f.read(reinterpret_cast<char*>(&v), sizeof v)) out.push_back(v);
+    return out;
+}
+
+// The frame of the mix where an effect starts, between from and to: the mixer
+// adds its samples unchanged to both sides, so there taking it out leaves the
+// least over its loud opening.
+long findeffect(const std::vector<std::int16_t>& mix, const std::vector<int>& effect, long from,
+                long to) {
+    const long n = std::min<long>(4096, long(effect.size()));
+    long best = -1;
+    double least = 0;
+    for (long at = std::max(0L, from); at <= to && 2 * (at + n) <= long(mix.size()); ++at) {
+        double sum = 0;
+        for (long i = 0; i < n && (best < 0 || sum < least); ++i) {
+            double l = mix[2 * (at + i)] - effect[i], r = mix[2 * (at + i) + 1] - effect[i];
+            sum += l * l + r * r;
+        }
+        if (best < 0 || sum < least) best = at, least = sum;
+    }
+    return best;
+}
+
+// Where a mono signal first sounds, from frame from on: the start of its
+// first 10 ms that is clearly not silent; -1 when it never sounds.
+long onset(const std::vector<double>& mono, long from) {
+    for (long at = std::max(0L, from); at + 441 <= long(mono.size()); at += 441) {
+        double sum = 0;
+        for (long i = 0; i < 441; ++i) sum += mono[size_t(at + i)] * mono[size_t(at + i)];
+        if (std::sqrt(sum / 441) > 100) return at;
+    }
+    return -1;
+}
+
+// Loudness of a mono signal from frame from on, in windows of 50 ms: the
+// root mean square of each.
+constexpr int window = 2205;
+std::vector<double> envelope(const std::vector<double>& mono, long from) {
+    std::vector<double> env;
+    for (size_t at = size_t(std::max(0L, from)); at + window <= mono.size(); at += window) {
+        double sum = 0;
+        for (int i = 0; i < window; ++i) sum += mono[at + i] * mono[at + i];
+        env.push_back(std::sqrt(sum / window));
+    }
+    return env;
+}
+
+// How alike two stretches of loudness are: their correlation, 0 when either is flat.
+double alike(const std::vector<double>& a, size_t at, const std::vector<double>& b, size_t n) {
+    if (at + n > a.size() || n > b.size()) return 0;
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < n; ++i) ma += a[at + i], mb += b[i];
+    ma /= n, mb /= n;
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double x = a[at + i] - ma, y = b[i] - mb;
+        ab += x * y, aa += x * x, bb += y * y;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+std::vector<double> mono(const std::vector<std::int16_t>& stereo) {
+    std::vector<double> m;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2)
+        m.push_back((stereo[i] + stereo[i + 1]) / 2.0);
+    return m;
+}
+
+} // namespace
+
+// The hand-over from the menu to the game, as a player makes it: the menu
+// plays its tune, ONE PLAYER or TWO PLAYER is clicked, the click's effect
+// sounds, the menu's tune stops and closes, and the game's start-up opens and
+// plays its own. The mix is split into the effect (found where it starts in
+// the mix and taken out sample for sample) and what is left, which must be
+// the game tune from its beginning: its loudness follows the game tune played
+// alone, starting within 3 s of the click and going on after the effect has
+// ended.
+TEST_F(DiskAudio, TheGameTuneFollowsTheMenuWhateverItsTuneWasDoing) {
+    // The game tune alone, from its beginning.
+    MediaControl alone;
+    alone.FileName = programfile(".\\gimmeall.mid");
+    std::vector<double> alonemix = mono(renderraw(
+        [&] {
+            mcicommand(alone, "open");
+            mcicommand(alone, "play");
+            sleepfor(4.5);
+            mcicommand(alone, "close");
+        },
+        0.0));
+    long aloneonset = onset(alonemix, 0);
+    ASSERT_GE(aloneonset, 0);
+    std::vector<double> opening = envelope(alonemix, aloneonset);
+    const size_t compared = 60; // 3 s of loudness
+    ASSERT_GE(opening.size(), compared);
+    const std::vector<int> effect = wavesamples(testdir() / "orchhit.wav");
+    ASSERT_GT(effect.size(), 4096u);
+
+    enum class Menutune { Playing, Ended, FirstSecond };
+    struct Case {
+        const char* what;
+        Control* item;
+        Menutune tune;
+        double menuseconds; // how long the menu runs before the click
+    } cases[] = {
+        {"ONE PLAYER while the menu tune plays", &oneplayer, Menutune::Playing, 2.0},
+        {"TWO PLAYER while the menu tune plays", &twoplayer, Menutune::Playing, 2.0},
+        {"ONE PLAYER after the menu tune ended", &oneplayer, Menutune::Ended, 1.0},
+        {"ONE PLAYER in the menu tune's first second", &oneplayer, Menutune::FirstSecond, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long clickframe = 0;
+        bool effectafter = true;
+        std::vector<std::int16_t> mix = renderraw(
+            [&] {
+                if (Form1.shown) unloadwindow(Form1);
+                if (Form2.shown) unloadwindow(Form2);
+                resetstate();
+                setdefaultsettings();
+                realclock();
+                gamewindowload = [] { startup(5); };
+                form2startup();
+                auto start = std::chrono::steady_clock::now();
+                auto since = [&] {
+                    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                        .count();
+                };
+                bool ended = false;
+                while (since() < c.menuseconds) {
+                    menupass();
+                    // The mixer ends the menu tune as it does at the end of
+                    // its notes (the tune itself runs half a minute).
+                    if (c.tune == Menutune::Ended && !ended && since() > 0.5) {
+                        Mix_HaltMusic();
+                        ended = true;
+                    }
+                    sleepfor(0.005);
+                }
+                ASSERT_EQ(Mix_PlayingMusic() != 0, c.tune != Menutune::Ended);
+                clickframe = writtenframes();
+                injectclick(Form2, (c.item->left + c.item->width / 2) / twipsperpixel,
+                            (c.item->top + c.item->height / 2) / twipsperpixel);
+                menupass(); // the click, the hand-over and the game's start-up
+                EXPECT_TRUE(Form1.shown);
+                EXPECT_FALSE(Form2.shown);
+                EXPECT_TRUE(Form1MMControl1.playing);
+                start = std::chrono::steady_clock::now();
+                while (since() < 4.5) {
+                    doevents();
+                    sleepfor(0.01);
+                }
+                effectafter = waveplaying();
+                unloadwindow(Form1);
+            },
+            0.0);
+        gamewindowload = Form1_Load;
+        EXPECT_FALSE(effectafter);
+
+        // The effect: where it starts, and the mix with it taken out.
+        long e = findeffect(mix, effect, clickframe - 11025, clickframe + 22050);
+        ASSERT_GE(e, 0);
+        std::vector<double> tune;
+        double effectsum = 0, leftsum = 0;
+        for (long i = 0; 2 * i + 1 < long(mix.size()); ++i) {
+            double l = mix[2 * i], r = mix[2 * i + 1];
+            long k = i - e;
+            if (k >= 0 && k < long(effect.size())) {
+                l -= effect[size_t(k)], r -= effect[size_t(k)];
+                if (k < 1024)
+                    effectsum += 2.0 * effect[size_t(k)] * effect[size_t(k)],
+                        leftsum += l * l + r * r;
+            }
+            tune.push_back((l + r) / 2);
+        }
+        // Over the effect's first 23 ms, before the game's start-up has begun
+        // its tune, nothing is left: the effect was found and is out.
+        EXPECT_LT(leftsum, 0.01 * effectsum);
+
+        // The game tune: what is left first sounds (after the menu tune's
+        // last moment, which may share the effect's first 23 ms) within 3 s of
+        // the click, and its loudness follows the game tune's opening from
+        // there (give or take the 10 ms in which its start was found).
+        long start = onset(tune, e + 1024);
+        ASSERT_GE(start, 0) << "nothing but the effect after the click";
+        double after = double(start - clickframe) / 44100;
+        std::vector<double> env;
+        double likeness = 0;
+        for (long from = start - 441; from <= start + 441; from += 147) {
+            std::vector<double> here = envelope(tune, from);
+            if (double a = alike(here, 0, opening, compared); a > likeness)
+                likeness = a, env = here;
+        }
+        std::printf("[ %s ] click at %.3f s, effect at %.3f s (left of its opening %.4f); "
+                    "the game tune from %.3f s, %.2f s after the click, likeness %.3f\n",
+                    c.what, clickframe / 44100.0, e / 44100.0,
+                    effectsum > 0 ? leftsum / effectsum : 0, start / 44100.0, after, likeness);
+        EXPECT_GT(likeness, 0.85);
+        EXPECT_LE(after, 3.0);
+        // It goes on after the effect has ended: still loud in its third second.
+        double last = 0;
+        for (size_t i = compared - 20; i < compared && i < env.size(); ++i)
+            last = std::max(last, env[i]);
+        EXPECT_GT(last, 300);
+        // The menu tune, heard before the click, is nothing like the game
+        // tune's opening: the likeness tells the two tunes apart.
+        if (c.tune == Menutune::Playing) {
+            std::vector<double> before = envelope(tune, onset(tune, 0));
+            double menu = 0;
+            for (size_t at = 0; (at + 30) * window < size_t(clickframe); ++at)
+                menu = std::max(menu, alike(before, at, opening, 30));
+            std::printf("[ %s ] the menu tune's likeness to the game tune's opening %.3f\n", c.what,
+                        menu);
+            EXPECT_LT(menu, 0.6);
+        }
+    }
+}
+
 TEST_F(DiskAudio, AMissingTuneIsSilent) {
     MediaControl m;
     m.FileName = (testdir() / "zofftest_no_such_tune.mid").string();
@@ -373,6 +620,116 @@ TEST_F(DiskAudio, AMissingTuneIsSilent) {
         0.1);
     EXPECT_FALSE(frames.empty()); // the device ran
     EXPECT_EQ(loudest(frames), 0);
+}
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+        } else {
+            out.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+// A tune that cannot play is told once and the game goes on silent; only a
+// tune that really played to its end is started again, so the game's loop of
+// close, open, play never spins on a broken file.
+TEST_F(DiskAudio, ABrokenGameTuneIsToldOnceAndStaysSilent) {
+    fs::path good = testdir() / "gimmeall.mid";
+    auto whole = [&] {
+        std::ifstream f(good, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }();
+    ASSERT_GT(whole.size(), 4000u);
+    std::string noise(3000, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = char(x);
+    }
+    std::string badevent = whole;
+    badevent[whole.find("MTrk") + 8] = char(0xF4); // no file may hold this byte
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name; // the file's name: a .mid is read before the synthesizer has it
+        const char* told; // the reason given
+    } cases[] = {
+        {"random bytes", noise, "gimmeall.mid", "not a MIDI file"},
+        {"empty", "", "gimmeall.mid", "the file is empty"},
+        {"cut short", whole.substr(0, 2000), "gimmeall.mid", "cut short"},
+        {"a broken event", badevent, "gimmeall.mid", "a broken track"},
+        // Under another name the synthesizer itself finds the fault, at once.
+        {"cut short, not named .mid", whole.substr(0, 2000), "gimmeall.tune",
+         "the synthesizer cannot play it"},
+    };
+    MediaControl saved = Form1MMControl1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder for each case: each file is told once in a run.
+        fs::path dir = scratchfile(fs::temp_directory_path() /
+                                   uniquename("badtune" + std::to_string(&c - cases), ""));
+        fs::create_directories(dir);
+        fs::path tune = dir / c.name;
+        std::ofstream(tune, std::ios::binary) << c.bytes;
+        Form1MMControl1 = MediaControl{};
+        Form1MMControl1.FileName = tune.string();
+        Window w;
+        int ends = 0;
+        Form1MMControl1.owner = &w;
+        w.onmusicdone = [&] {
+            ++ends;
+            form1musicdone();
+        };
+        mcilog().clear();
+        testing::internal::CaptureStderr();
+        auto frames = render(
+            [&] {
+                form1musicstart();
+                for (int i = 0; i < 150; ++i) {
+                    doevents();
+                    sleepfor(0.01);
+                }
+                // The game's next round asks again: nothing more is said.
+                form1musicdone();
+                for (int i = 0; i < 20; ++i) {
+                    doevents();
+                    sleepfor(0.01);
+                }
+            },
+            0.0);
+        std::string err = testing::internal::GetCapturedStderr();
+        int told = 0, complaints = 0;
+        for (const std::string& l : lines(err)) {
+            if (l.rfind("zoff: ", 0) == 0) {
+                ++told;
+                EXPECT_NE(l.find(tune.string()), std::string::npos) << l;
+                EXPECT_NE(l.find(c.told), std::string::npos) << l;
+            }
+            if (l.find("fluidsynth") != std::string::npos) ++complaints;
+        }
+        EXPECT_EQ(told, 1) << err;
+        EXPECT_LE(complaints, 1) << err;
+        EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(Form1MMControl1.playing);
+        EXPECT_EQ(mcilog().size(), 5u); // open, play, and the one close, open, play
+        EXPECT_FALSE(frames.empty());
+        EXPECT_LE(loudest(frames), 30); // silence, but for the synthesizer's rounding
+        mcicommand(Form1MMControl1, "close");
+        closeaudio(); // lets go of the tune before its file goes
+        fs::remove_all(dir);
+    }
+    Form1MMControl1 = saved;
 }
 
 TEST_F(DiskAudio, UnknownCommandsAndDevicesDoNothing) {

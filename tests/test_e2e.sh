@@ -4,8 +4,9 @@
 # what the game sent to the sound card and how the process ends.
 #
 # usage: test_e2e.sh SOURCE_DIR BUILD_DIR CMAKE SCENARIO
-#   one     the menu; ONE PLAYER; player 1 steps, drops a bomb, walks away, the
-#           bomb burns and breaks a block; Esc
+#   one     the menu and its tune; ONE PLAYER; the game's tune, heard alone once
+#           the click's effect is over; player 1 steps, drops a bomb, walks
+#           away, the bomb burns and breaks a block; Esc
 #   two     the same through TWO PLAYER with player 2's keys
 #   scaled  the menu at twice its size, sharp; a click at the doubled place of
 #           ONE PLAYER starts the game; the board at twice its size; a step; Esc
@@ -411,11 +412,11 @@ quit() {
 
 # The sound: what the game gave the sound card goes to a file, 16-bit stereo
 # at 44100 Hz as the game opens the mixer. peak FROM: the peak amplitude (of
-# full scale 1) of what was written from byte FROM on, into $peak, and into
-# $frames how many sample frames that was.
+# full scale 1) of what was written from byte FROM on (up to byte TO when
+# given), into $peak, and into $frames how many sample frames that was.
+soundbytes() { stat -c %s "$tmp/audio.raw" 2>/dev/null || echo 0; }
 peak() {
-    local from=$(($1 / 4 * 4)) to
-    to=$(stat -c %s "$tmp/audio.raw" 2>/dev/null || echo 0)
+    local from=$(($1 / 4 * 4)) to=${2:-$(soundbytes)}
     to=$((to / 4 * 4))
     frames=$(((to - from) / 4)) peak=0
     ((to > from)) || return 0
@@ -440,6 +441,34 @@ soundcheck() {
         sleep 0.1
     done
     say "$what: peak amplitude $peak over $frames sample frames"
+}
+
+# musiccheck CLICKED: the game's tune, judged alone. The click at CLICKED (ms)
+# plays the one effect the game makes before the player's first key, and
+# nothing else sounds then but the music; so once that effect is over, every
+# quarter of a second of the next two holds sound, or the game has no music.
+musiccheck() {
+    local clicked=$1 from k quiet=()
+    local effect=$tmp/prefix/lib/zoff/orchhit.wav
+    [[ -f $effect ]] || effect=$(find "$tmp/prefix" -name orchhit.wav | head -n 1)
+    [[ -f $effect ]] || { fail "no orchhit.wav installed"; return; }
+    local effectms=$((($(stat -c %s "$effect") - 44) * 1000 / 88200))
+    while (($(ms) < clicked + effectms + 300)); do sleep 0.02; done
+    from=$(soundbytes)
+    local end=$(($(ms) + 6000)) quarter=$((44100 / 4 * 4))
+    while (($(soundbytes) < from + 8 * quarter)); do
+        (($(ms) > end)) && { fail "the sound file grew by less than 2 s in 6 s"; return; }
+        sleep 0.05
+    done
+    for k in {0..7}; do
+        peak $((from + k * quarter)) $((from + (k + 1) * quarter))
+        loud "$peak" || quiet+=("$k: $peak")
+    done
+    if ((${#quiet[@]})); then
+        fail "the game's music: silent quarters of a second (index: peak) ${quiet[*]}, from $((effectms + 300)) ms after the click, when the click's $effectms ms effect is over"
+    else
+        say "the game's music: sound in each quarter of a second of the 2 s from $((effectms + 300)) ms after the click (the click's effect lasts $effectms ms)"
+    fi
 }
 
 # ---------------------------------------------------------------------------
@@ -537,11 +566,13 @@ one | two)
     shot menu
     soundcheck "the menu's tune" 0 5
     click "$([[ $scenario == one ]] && echo oneplayer || echo twoplayer)"
+    clicked=$(ms)
     gamewindow
     [[ $ww == 796 && $wh == 591 ]] || fail "the game window is $ww x $wh, not 796 x 591"
     players=$([[ $scenario == one ]] && echo 1 || echo 2)
     waitfor 10 "the game window shows level 0's board" boardshown "$players"
     shot board
+    musiccheck "$clicked"
     soundfrom=$(stat -c %s "$tmp/audio.raw" 2>/dev/null || echo 0)
     if [[ $scenario == one ]]; then
         walkandbomb 1 0 1 Right Left Down ctrl

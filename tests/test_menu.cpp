@@ -369,6 +369,40 @@ TEST(Menu, GameChoiceHandsOverWithSettingsAndMusicInOrder) {
     gamewindowload = Form1_Load;
 }
 
+// "zoff --one" and "zoff --two" skip the menu but start the very game that
+// ONE PLAYER and TWO PLAYER start from it with the options panel untouched.
+namespace {
+// Who plays and every setting the menu loop copies from the panel.
+std::vector<double> currentsettings() {
+    return {double(players),    gamespeed,         double(firedelay),       double(powerupchance),
+            double(rangelimit), double(fuselimit), double(bombnumberlimit), double(shakefactor)};
+}
+std::vector<double> atgamestart;
+} // namespace
+
+TEST(Menu, CommandLineGamesHaveTheSettingsOfTheUntouchedMenu) {
+    for (Integer chosen : {1, 2}) {
+        SCOPED_TRACE(chosen);
+        // From the menu, as the program runs it: passes of the menu loop, the
+        // click served inside one of them.
+        openmenu();
+        menupass();
+        gamewindowload = [] { atgamestart = currentsettings(); };
+        queueclick(chosen == 1 ? oneplayer : twoplayer);
+        menupass();
+        gamewindowload = Form1_Load;
+        ASSERT_EQ(atgamestart.size(), 8u);
+        EXPECT_EQ(atgamestart[1], 10.0); // the gauge's 50, not the start value 15
+
+        // From the command line, as main() starts it.
+        resetstate();
+        setdefaultsettings();
+        players = chosen;
+        panelsettings();
+        EXPECT_EQ(currentsettings(), atgamestart);
+    }
+}
+
 // The player moved and enlarged the menu: the game window takes its place and size.
 TEST(Menu, GameWindowOpensWhereAndAsLargeAsTheMenuWas) {
     openmenu();

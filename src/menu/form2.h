@@ -107,6 +107,10 @@ void shakespin_SpinUp(), shakespin_SpinDown();
 Single gaugespeed();
 // Copies the panel's values into the shared settings.
 void copysettings();
+// The settings of a game started from the menu with the panel untouched:
+// the panel as designed, copied as the menu loop's first pass copies it.
+// "zoff --one" and "zoff --two" start their game with these.
+void panelsettings();
 
 // --- The high score box ---
 

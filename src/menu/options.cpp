@@ -42,6 +42,11 @@ void copysettings() {
     shakefactor = CInt(captionvalue(shakefactorlbl));
 }
 
+void panelsettings() {
+    form2layout();
+    copysettings();
+}
+
 void options_Click() {
     if (optionbox.top < H) return; // up, or on its way
     pressanimation(options);

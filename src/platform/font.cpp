@@ -58,6 +58,12 @@ TTF_Font* openfont(const Font& font) {
     // TTF_OpenFont's size is in points at 72 dpi, which makes it our pixel size.
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f) missingfont("cannot open font " + file + " for \"" + font.family + "\"");
+    // Light hinting fits the letters to the pixel rows only, so every letter
+    // keeps the advance the font's metrics give it: a caption is as wide as
+    // its font says (full hinting widens Times' capitals by a pixel each, and
+    // "POWERUP CHANCE:" then loses its colon to the label's edge). The masks
+    // stay sharp: one colour, no blending, crisp at any whole scale.
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts[key] = f;
     return f;
 }

@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "platform/audio.h"
 
@@ -18,7 +22,10 @@ namespace {
 // play at the end of each round costs no reloading in the middle of play.
 Mix_Music* tune = nullptr;
 std::string tunepath;
-double tuneseconds = -1;        // how long its notes run, -1 when not known
+// How long its notes run, -1 when not known; the mixer's end hook reads it.
+std::atomic<double> tuneseconds{-1};
+// The synthesizer gave up on it: it is not opened again.
+std::atomic<bool> tunefailed{false};
 MediaControl* holder = nullptr; // the control that has the music stream open
 // The control to tell when its tune ends by itself; the mixer's finished hook
 // and the end timer read it on other threads, so it is cleared before every
@@ -28,8 +35,8 @@ bool hooked = false;
 // The end timer: the synthesizer lets the last notes ring for seconds before it
 // reports the end, so the end is timed from the file's own length instead.
 SDL_TimerID endtimer = 0;
-Uint64 playstart = 0; // when playback last started or resumed
-double playedms = 0;  // played before the last stop
+std::atomic<Uint64> playstart{0}; // when playback last started or resumed
+std::atomic<double> playedms{0};  // played before the last stop
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -37,9 +44,15 @@ std::string lower(std::string s) {
     return s;
 }
 
-// How long a standard MIDI file lasts, through its tempo changes: up to the
-// last event of its longest track. -1 when it is not a MIDI file.
-double midiseconds(const std::string& path) {
+// What a standard MIDI file holds, read strictly, as the synthesizer reads it:
+// the header, then every track chunk whole, each event of it complete.
+struct MidiReading {
+    double seconds = -1; // how long its notes run, up to the last event of its longest track
+    std::string trouble; // what is wrong with the file, empty when nothing is
+};
+
+MidiReading readmidi(const std::string& path) {
+    MidiReading r;
     std::ifstream f(path, std::ios::binary);
     std::vector<unsigned char> b{std::istreambuf_iterator<char>(f),
                                  std::istreambuf_iterator<char>()};
@@ -48,40 +61,67 @@ double midiseconds(const std::string& path) {
         for (int i = 0; i < n; ++i) v = v << 8 | b[at + i];
         return v;
     };
-    if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd") return -1;
-    std::uint32_t division = be(12, 2);
-    if (division == 0 || (division & 0x8000)) return -1; // frame-based timing: not ours
+    if (b.empty()) return r.trouble = "the file is empty", r;
+    if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd" || be(4, 4) < 6)
+        return r.trouble = "not a MIDI file", r;
+    std::uint32_t format = be(8, 2), tracks = be(10, 2), division = be(12, 2);
+    if (format > 2 || tracks == 0) return r.trouble = "not a MIDI file", r;
+    if (division == 0 || (division & 0x8000)) return r.trouble = "timed in frames, not beats", r;
     std::map<std::uint64_t, std::uint32_t> tempo = {{0, 500000}};
     std::uint64_t last = 0;
     size_t at = 8 + be(4, 4);
-    while (at + 8 <= b.size()) {
-        size_t end = std::min(b.size(), at + 8 + be(at + 4, 4));
+    std::uint32_t found = 0;
+    // A number of up to four 7-bit bytes; false when it runs past end.
+    auto number = [&](size_t& p, size_t end, std::uint64_t& v) {
+        v = 0;
+        for (int i = 0; i < 4 && p < end; ++i) {
+            unsigned char c = b[p++];
+            v = v << 7 | (c & 0x7F);
+            if (!(c & 0x80)) return true;
+        }
+        return false;
+    };
+    while (found < tracks) {
+        if (at + 8 > b.size()) return r.trouble = "cut short", r;
+        size_t end = at + 8 + be(at + 4, 4);
+        if (end > b.size()) return r.trouble = "cut short", r;
         bool track = std::string(b.begin() + at, b.begin() + at + 4) == "MTrk";
         at += 8;
+        if (!track) { // chunks of other kinds are skipped
+            at = end;
+            continue;
+        }
         std::uint64_t tick = 0;
         int status = 0;
-        while (track && at < end) {
-            std::uint64_t d = 0;
-            while (at < end && (b[at] & 0x80)) d = d << 7 | (b[at++] & 0x7F);
-            if (at >= end) break;
-            d = d << 7 | b[at++];
+        while (at < end) {
+            std::uint64_t d = 0, len = 0;
+            if (!number(at, end, d) || at >= end) return r.trouble = "a broken track", r;
             tick += d;
-            if (at < end && (b[at] & 0x80)) status = b[at++];
-            if (status == 0xFF || status == 0xF0 || status == 0xF7) {
-                int meta = status == 0xFF && at < end ? b[at++] : -1;
-                std::uint64_t len = 0;
-                while (at < end && (b[at] & 0x80)) len = len << 7 | (b[at++] & 0x7F);
-                if (at < end) len = len << 7 | b[at++];
-                if (meta == 0x51 && len == 3 && at + 3 <= end) tempo[tick] = be(at, 3);
+            if (b[at] & 0x80) status = b[at++];
+            if (status == 0xFF) {
+                if (at >= end) return r.trouble = "a broken track", r;
+                int meta = b[at++];
+                if (!number(at, end, len) || at + len > end) return r.trouble = "a broken track", r;
+                if (meta == 0x51 && len == 3) tempo[tick] = be(at, 3);
                 at += len;
                 status = 0;
-            } else {
+            } else if (status == 0xF0 || status == 0xF7) {
+                if (!number(at, end, len) || at + len > end) return r.trouble = "a broken track", r;
+                at += len;
+                status = 0;
+            } else if (status >= 0x80 && status < 0xF0) {
                 int type = status & 0xF0;
-                at += (type == 0xC0 || type == 0xD0) ? 1 : 2;
+                size_t n = (type == 0xC0 || type == 0xD0) ? 1 : 2;
+                if (at + n > end) return r.trouble = "a broken track", r;
+                for (size_t i = 0; i < n; ++i)
+                    if (b[at + i] & 0x80) return r.trouble = "a broken track", r;
+                at += n;
+            } else { // no status to run on, or a byte no file may hold
+                return r.trouble = "a broken track", r;
             }
         }
         last = std::max(last, tick);
-        at = end;
+        ++found;
     }
     double seconds = 0;
     std::uint64_t prev = 0;
@@ -91,11 +131,31 @@ double midiseconds(const std::string& path) {
         seconds += double(t - prev) / division * us / 1e6;
         prev = t, us = v;
     }
-    return seconds + double(last - prev) / division * us / 1e6;
+    r.seconds = seconds + double(last - prev) / division * us / 1e6;
+    return r;
 }
 
-// Runs on the audio thread at the natural end, inside Mix_HaltMusic, or on the
-// timer thread: only an event is pushed here.
+// Whether a tune is to be read as a standard MIDI file: a sequencer's, or a
+// file named so.
+bool miditune(const MediaControl& m) {
+    std::string name = lower(m.FileName);
+    return lower(m.DeviceType) == "sequencer" ||
+           (name.size() > 4 && (name.ends_with(".mid") || name.ends_with(".midi")));
+}
+
+// A tune that cannot play is told once, in one line; the program goes on
+// silent. Also called on the audio thread, when the synthesizer gives up.
+void reportbadtune(const std::string& path, const std::string& trouble) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard hold(lock);
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr, "zoff: cannot play the tune %s: %s; going on without it\n", path.c_str(),
+                 trouble.c_str());
+}
+
+// Pushes the end of playback to the control that wants to hear it: on the
+// timer thread when the tune's notes have run out, or on the audio thread.
 void tuneended() {
     MediaControl* m = notifyto.exchange(nullptr);
     if (!m) return;
@@ -108,6 +168,26 @@ void tuneended() {
 Uint32 endtimerfired(Uint32, void*) {
     tuneended();
     return 0;
+}
+
+// The mixer's word that the music stopped, on the audio thread (or inside
+// Mix_HaltMusic, after a deliberate halt has cleared notifyto). A tune that
+// stops before its notes have run out did not play to its end: the
+// synthesizer could not play it. That is no end to start it again after; the
+// tune is marked and told, and stays silent.
+void mixerended() {
+    MediaControl* m = notifyto.load();
+    if (!m) return;
+    double played = playedms + double(SDL_GetTicks64() - playstart.load());
+    double seconds = tuneseconds.load();
+    bool early = seconds >= 0 ? played < seconds * 1000 - 250 : played < 1000;
+    if (!early) {
+        tuneended();
+        return;
+    }
+    if (notifyto.exchange(nullptr) != m) return; // the end timer was first after all
+    tunefailed = true;
+    reportbadtune(m->FileName, "the synthesizer cannot play it");
 }
 
 void starttimer() {
@@ -126,6 +206,9 @@ void halttune() {
     notifyto.store(nullptr);
     stoptimer();
     Mix_HaltMusic();
+    // The mixer keeps its paused state through a halt, and a later play would
+    // find the music "paused": nothing of this tune is left for the next.
+    Mix_ResumeMusic();
 }
 
 void opentune(MediaControl& m) {
@@ -136,16 +219,29 @@ void opentune(MediaControl& m) {
     if (!audioready()) return;
     if (!hooked) {
         musicdoneevent();
-        Mix_HookMusicFinished(tuneended);
+        Mix_HookMusicFinished(mixerended);
         hooked = true;
     }
     if (!tune || tunepath != m.FileName) {
         if (tune) Mix_FreeMusic(tune);
+        tune = nullptr;
+        tunepath.clear();
+        tunefailed = false;
+        // A missing tune is silent; one that is there but broken is told.
+        std::error_code ec;
+        if (!std::filesystem::exists(m.FileName, ec)) return;
+        double seconds = -1;
+        if (miditune(m)) {
+            MidiReading r = readmidi(m.FileName);
+            if (!r.trouble.empty()) return reportbadtune(m.FileName, r.trouble);
+            seconds = r.seconds;
+        }
         tune = Mix_LoadMUS(m.FileName.c_str());
-        tunepath = tune ? m.FileName : "";
-        tuneseconds = tune ? midiseconds(m.FileName) : -1;
+        if (!tune) return reportbadtune(m.FileName, Mix_GetError());
+        tunepath = m.FileName;
+        tuneseconds = seconds;
     }
-    if (!tune) return;
+    if (tunefailed) return;
     holder = &m;
     m.isopen = true;
 }
@@ -156,20 +252,26 @@ void closetune(MediaControl& m) {
     holder = nullptr;
     m.isopen = false;
     m.playing = false;
+    m.paused = false;
 }
 
+// Play goes on from where this control's "stop" left its tune, or starts it
+// from its beginning; the mixer's own paused state is never asked, since it
+// may be another control's.
 void playtune(MediaControl& m) {
-    if (!m.isopen) return;
-    if (Mix_PausedMusic()) { // stopped: go on from where it stopped
+    if (!m.isopen || m.playing) return;
+    notifyto.store(nullptr);
+    if (m.paused) {
+        m.paused = false;
+        m.playing = true;
         notifyto.store(m.Notify ? &m : nullptr);
         Mix_ResumeMusic();
         starttimer();
-        m.playing = true;
         return;
     }
-    if (Mix_PlayingMusic()) return;
-    notifyto.store(m.Notify ? &m : nullptr);
     playedms = 0;
+    playstart = SDL_GetTicks64();
+    notifyto.store(m.Notify ? &m : nullptr);
     m.playing = Mix_PlayMusic(tune, 1) == 0;
     if (m.playing)
         starttimer();
@@ -181,9 +283,10 @@ void stoptune(MediaControl& m) {
     if (!m.isopen || !m.playing) return;
     notifyto.store(nullptr);
     stoptimer();
-    playedms += double(SDL_GetTicks64() - playstart);
+    playedms = playedms + double(SDL_GetTicks64() - playstart);
     Mix_PauseMusic();
     m.playing = false;
+    m.paused = true;
 }
 } // namespace
 

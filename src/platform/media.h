@@ -16,10 +16,13 @@ struct MediaControl {
     bool Notify = true, Wait = false, Shareable = false;
     Window* owner = nullptr; // the window whose onmusicdone hears the end of playback
     bool isopen = false, playing = false;
+    bool paused = false; // stopped part-way by "stop": "play" goes on from there
 };
 
 // Sends one command: "open", "play", "stop" or "close", in any letter case.
-// Unknown commands and failures (no device, no file) do nothing.
+// Unknown commands and failures (no device, no file) do nothing. A tune file
+// that is there but cannot be played (not a MIDI file, cut short, or one the
+// synthesizer gives up on) is told once on standard error, and stays silent.
 void mcicommand(MediaControl& m, const std::string& command);
 // Every command sent, as "<FileName> <command>" (for tests).
 std::vector<std::string>& mcilog();

@@ -70,7 +70,8 @@ const controldesign form2design[] = {
      controldarkred, A::Left, true},
     {&speedlbl, "speedlbl", K::Label, &optionbox, 4920, 720, 615, 375, "100", TNR, 18, white, 0,
      A::Right, true},
-    {&Label5, "Label5", K::Label, &optionbox, 5640, 720, 255, 375, "%", TNR, 18, white, 0, A::Left,
+    // The design gives "%" no width; 315 twips hold the 18-point sign whole.
+    {&Label5, "Label5", K::Label, &optionbox, 5640, 720, 315, 375, "%", TNR, 18, white, 0, A::Left,
      true},
     {&minusspeed, "minusspeed", K::Label, &optionbox, 240, 600, 600, 615, "\u2212", TNR, 27.75,
      white, 0, A::Center, true},
