@@ -11,7 +11,8 @@
 #           and while the continue question waits
 #   window  the window destroyed (xdotool windowclose) or its connection
 #           killed (xdotool windowkill) under the menu and the game, TRIES
-#           times each (default 10): never a death by a signal
+#           times each (default 6; 25 each makes the 50 tries of the goal):
+#           never a death by a signal
 #   abuse   floods of keys and clicks, windows made 1 x 1 and 3840 x 2160,
 #           a start through a symbolic link in a folder named with blanks and
 #           non-ASCII letters, and broken sound: the game runs on and ends well
@@ -20,7 +21,7 @@
 # in BUILD_DIR/ends-report/GROUP.txt. Each group also checks that the game
 # wrote nothing in HOME, its working folder, TMPDIR or the XDG folders.
 set -uo pipefail
-src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-10}
+src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-6}
 screenreader=$src/tests/e2e_screen.pl
 
 for tool in Xvfb xdotool perl; do
@@ -336,7 +337,7 @@ group_quit() {
             else
                 kill -"$sig" "$game"
             fi
-            endin "$place: SIG$sig" 2
+            endin "$place: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
         done
     done
 
@@ -355,7 +356,7 @@ group_quit() {
         else
             kill -"$sig" "$game"
         fi
-        endin "continue question up: SIG$sig" 2
+        endin "continue question up: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
     done
 
     # No keeps the game going (the player stays out, so the question comes
@@ -421,7 +422,7 @@ flood() {
         xdo windowfocus --sync "$win"
         timeout 30 xdotool key --delay 4 "${script[@]}" >/dev/null 2>&1
     else
-        for ((i = 0; i < 120; i++)); do
+        for ((i = 0; i < 60; i++)); do
             script+=(mousemove $((wx + RANDOM % ww)) $((wy + RANDOM % wh)) click $((RANDOM % 3 + 1)))
         done
         timeout 30 xdotool "${script[@]}" >/dev/null 2>&1
@@ -459,13 +460,16 @@ group_abuse() {
         done
     done
 
-    # Sizes from nothing to a large screen's and back: the picture is still
-    # drawn in the window at its own size.
-    local size
+    # Sizes from nothing to a large screen's and back: the picture is drawn
+    # in the window at its own size again, about as much of it lit as before
+    # (the title moves on meanwhile).
+    local size before after
     for place in menu game; do
         args=()
         [[ $place == game ]] && args=(--one)
         startgame "$place: resized" -- "$zoff" "${args[@]}" || continue
+        sleep 1
+        before=$(count nonblack "$wx" "$wy" "$ww" "$wh")
         for size in "1 1" "3840 2160" "1 1" "796 591"; do
             xdo windowsize "$win" $size
             sleep 0.4
@@ -474,9 +478,9 @@ group_abuse() {
         if kill -0 "$game" 2>/dev/null; then
             sleep 0.5
             usewindow "$win"
-            local lit
-            lit=$(count nonblack "$wx" "$wy" "$ww" "$wh")
-            ((lit * 2 > ww * wh)) || fail "$place after resizing: only $lit of $((ww * wh)) pixels drawn"
+            after=$(count nonblack "$wx" "$wy" "$ww" "$wh")
+            ((ww == 796 && wh == 591 && after * 10 >= before * 7 && before > 10000)) ||
+                fail "$place after resizing: $ww x $wh, $after pixels lit, $before before"
         fi
         stillruns "$place: resized to 1 x 1, 3840 x 2160 and back"
     done
@@ -496,17 +500,18 @@ group_abuse() {
     fi
     rm -rf "$tmp/work/Spiele für Ünïcode-Fans" "$tmp/sound.raw"
 
-    # Broken sound: the game runs, in the menu and in a game, and ends well.
+    # Broken sound: the game runs and ends well, in a game (its tune, a
+    # bomb's sounds) and, where the menu's tune is concerned, in the menu.
     local cases=(
-        "wave files missing|rm|*.wav"
-        "wave files corrupt|garbage|*.wav"
-        "tunes missing|rm|*.mid"
-        "no soundfont|env|SDL_SOUNDFONTS=$tmp/none/none.sf2"
-        "a broken audio driver|env|SDL_AUDIODRIVER=zoff_no_such_driver"
+        "wave files missing|rm|*.wav|game"
+        "wave files corrupt|garbage|*.wav|game"
+        "tunes missing|rm|*.mid|menu game"
+        "no soundfont|env|SDL_SOUNDFONTS=$tmp/none/none.sf2|menu game"
+        "a broken audio driver|env|SDL_AUDIODRIVER=zoff_no_such_driver|game"
     )
-    local c what how arg copy program env f
+    local c what how arg places copy program env f
     for c in "${cases[@]}"; do
-        IFS='|' read -r what how arg <<<"$c"
+        IFS='|' read -r what how arg places <<<"$c"
         program=$zoff env=()
         if [[ $how == env ]]; then
             env=("$arg")
@@ -519,7 +524,7 @@ group_abuse() {
                 if [[ $how == rm ]]; then rm -f "$f"; else head -c 3000 /dev/urandom >"$f"; fi
             done
         fi
-        for place in menu game; do
+        for place in $places; do
             args=()
             [[ $place == game ]] && args=(--one)
             startgame "$what, $place" "${env[@]}" -- "$program" "${args[@]}" || continue

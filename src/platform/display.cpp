@@ -118,6 +118,9 @@ std::string nodisplaymessage(const char* display, const char* wayland, const cha
 
 void opendisplay() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // The game writes nothing, and neither may the libraries under it: Mesa
+    // would keep compiled shaders in the user's cache folder.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     const char* error = started ? nullptr : SDL_GetError();

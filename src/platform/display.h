@@ -8,8 +8,9 @@
 // in one line on standard error and ends with status 1: it never goes on
 // unseen. SDL's dummy and offscreen drivers run only when SDL_VIDEODRIVER asks
 // for them (the headless tools and the tests do). Also makes a hang-up
-// (SIGHUP) a quit request like SIGTERM and SIGINT, and lets a write to a
-// closed connection fail instead of killing the program (SIGPIPE).
+// (SIGHUP) a quit request like SIGTERM and SIGINT, lets a write to a closed
+// connection fail instead of killing the program (SIGPIPE), and keeps Mesa
+// from writing its shader cache into the user's folders.
 void opendisplay();
 // The one line opendisplay prints when it finds no display, from what
 // DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER say (nullptr: not set) and
