@@ -7,6 +7,7 @@
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/audio.h"
+#include "platform/window.h"
 #include "state/state.h"
 
 // Prints what the program accepts on its command line, and where it finds its files.
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Without a display there is nothing to play on: say so and end now,
+    // before anything is loaded.
+    startvideo();
     if (players == 0) Form2_Load();
     panelsettings();
     Form1_Load();

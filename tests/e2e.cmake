@@ -19,3 +19,28 @@ if(NOT ZOFF_SANITIZE)
       RUN_SERIAL TRUE)
   endforeach()
 endif()
+
+# How the game ends, whatever happens (test_ends.sh): no display, the command
+# line, broken title frames, quit requests everywhere (the continue question
+# too), the window destroyed or its connection killed, floods of input, odd
+# window sizes, odd paths and broken sound. Two small helpers: a game whose
+# player is out from its first frame, so the continue question comes up at
+# once, and a close box's message, which xdotool cannot send. Each group
+# times how the program ends, so it runs alone.
+if(NOT ZOFF_SANITIZE)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(e2e_outofplay e2e/outofplay.cpp)
+  target_link_libraries(e2e_outofplay PRIVATE zoffcore)
+  add_dependencies(e2e_outofplay zoff_assets)
+  add_executable(e2e_wmclose e2e/wmclose.cpp)
+  target_link_libraries(e2e_wmclose PRIVATE PkgConfig::X11)
+  foreach(group start quit window abuse)
+    add_test(NAME ends_${group}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_ends.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                     ${CMAKE_COMMAND} ${group})
+    set_tests_properties(ends_${group} PROPERTIES
+      LABELS "ends;e2e;nosan"
+      TIMEOUT 150
+      RUN_SERIAL TRUE)
+  endforeach()
+endif()

@@ -13,7 +13,8 @@
 #                           of the N boxes is of KIND, for S whole seconds at
 #                           most; prints "seen", and copies FILE to COPY at
 #                           once, or "timeout"
-# KIND: nonblack, white, ground (48,120,48), or fire (the flames' colours:
+# KIND: nonblack, white, ground (48,120,48), question (the title bar of the
+# question box, 0,0,128), or fire (the flames' colours:
 # full red, no blue).
 use strict;
 use warnings;
@@ -85,8 +86,9 @@ sub pixel {
 sub count {
     my ($fh, $kind, @box) = @_;
     my ($rm, $bm) = @{$d{masks}}[0, 2];
-    my %colour = (white => pixel(255, 255, 255), ground => pixel(48, 120, 48));
-    die "e2e_screen.pl: unknown kind $kind\n" unless $kind =~ /^(nonblack|fire|white|ground)$/;
+    my %colour = (white => pixel(255, 255, 255), ground => pixel(48, 120, 48),
+                  question => pixel(0, 0, 128));
+    die "e2e_screen.pl: unknown kind $kind\n" unless $kind =~ /^(nonblack|fire|white|ground|question)$/;
     my $n = 0;
     for my $row (rows($fh, @box)) {
         my @p = pixels($row);

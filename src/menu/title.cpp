@@ -55,6 +55,9 @@ void slidebox(Control& box, int dy, int steps) {
 }
 
 void form2startup() {
+    // Every title frame is read now, so that a broken one stops the program
+    // as the menu opens rather than when its turn comes.
+    for (int n = 2; n <= 49; ++n) titleframepicture(n);
     form2layout();
     showwindow(Form2);
     form2musicsettings();
@@ -127,9 +130,11 @@ const Picture& titleframepicture(int n) {
     if (found != frames.end()) return found->second;
     std::string file = titleframefile(n);
     Picture p;
-    if (!loadbmp(file, p)) {
+    std::string fault;
+    if (!loadbmp(file, p, &fault)) {
         // Nothing of the menu can go on without its title.
-        std::fprintf(stderr, "zoff: File not found: '%s'\n", file.c_str());
+        std::fprintf(stderr, "zoff: cannot load the title frame '%s': %s\n", file.c_str(),
+                     fault.c_str());
         std::fflush(nullptr);
         std::_Exit(1);
     }

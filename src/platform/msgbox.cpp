@@ -200,9 +200,14 @@ bool runbox(Window& w, const std::string& question) {
                 redraw = true;
             }
             break;
+        case SDL_QUIT:
+            // A quit request (a signal, the session ending) ends the program
+            // at once, the question unanswered, as it does everywhere else.
+            endprogram();
         case SDL_WINDOWEVENT:
-            // Closing does nothing while the question waits; the focus going
-            // elsewhere lets go of the held keys.
+            // So does a window's close box; the focus going elsewhere lets go
+            // of the held keys.
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) endprogram();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseallkeys();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

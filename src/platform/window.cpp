@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
@@ -762,14 +763,7 @@ void pushkey(int vk, bool down, Uint16 mod) {
 
 void startvideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        // No display to open: go on without one.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "zoff: cannot start SDL video: %s\n", SDL_GetError());
-            std::exit(1);
-        }
-    }
+    opendisplay(); // or ends the program, saying why
     musicwindowevent = SDL_RegisterEvents(1);
     std::thread(presenterloop).detach();
     presenter().started = true;

@@ -1,0 +1,560 @@
+#!/usr/bin/env bash
+# How the game ends, whatever happens: the installed program (or, for the
+# continue question, a game started with its player already out) run as an
+# unlucky or hostile user would run it, on an Xvfb of its own, driven by
+# xdotool, and judged by what it prints, its exit status and how long it took.
+#
+# usage: test_ends.sh SOURCE_DIR BUILD_DIR CMAKE GROUP [TRIES]
+#   start   no display; the command line; missing and broken title frames;
+#           a headless tool without a display
+#   quit    SIGTERM, SIGINT, SIGHUP and the close box in the menu, in the game
+#           and while the continue question waits
+#   window  the window destroyed (xdotool windowclose) or its connection
+#           killed (xdotool windowkill) under the menu and the game, TRIES
+#           times each (default 10; 25 each makes the 50 tries of the goal):
+#           never a death by a signal
+#   abuse   floods of keys and clicks, windows made 1 x 1 and 3840 x 2160,
+#           a start through a symbolic link in a folder named with blanks and
+#           non-ASCII letters, and broken sound: the game runs on and ends well
+#
+# Every run goes into a table (case, what the program printed, status, time)
+# in BUILD_DIR/ends-report/GROUP.txt. Each group also checks that the game
+# wrote nothing in HOME, its working folder, TMPDIR or the XDG folders.
+set -uo pipefail
+src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-10}
+screenreader=$src/tests/e2e_screen.pl
+
+for tool in Xvfb xdotool perl; do
+    command -v "$tool" >/dev/null || { echo "FAIL [$group]: $tool is missing (see tools/packages.txt)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+report=$build/ends-report/$group.txt
+mkdir -p "$build/ends-report" "$tmp/fb"
+xvfb='' game=''
+cleanup() {
+    [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+failures=0
+fail() {
+    echo "FAIL [$group]: $*" >&2
+    failures=$((failures + 1))
+}
+die() {
+    fail "$@"
+    exit 1
+}
+say() { echo "[$group ${SECONDS}s] $*"; }
+ms() {
+    local t=${EPOCHREALTIME/./}
+    echo $((10#$t / 1000))
+}
+
+# The game's surroundings: its own home, temporary and XDG folders and a
+# working folder that holds none of its files, all empty; at the end nothing
+# may have been written in any of them.
+scratch=(home tmp config cache data state runtime work)
+for d in "${scratch[@]}"; do mkdir -p "$tmp/$d"; done
+chmod 700 "$tmp/runtime"
+gameenv=(HOME="$tmp/home" TMPDIR="$tmp/tmp" XDG_CONFIG_HOME="$tmp/config"
+    XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
+    XDG_RUNTIME_DIR="$tmp/runtime" SDL_AUDIODRIVER=dummy)
+
+# The install: a prefix whose path has blanks and non-ASCII letters.
+prefix="$tmp/prëfix mit Lücken"
+say "installing into a scratch prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+    die "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
+zoff=$prefix/bin/zoff
+[[ -x $zoff ]] || die "no launcher $zoff after the install"
+
+# An Xvfb of our own, its frame buffer readable as a file.
+fb=$tmp/fb/Xvfb_screen0
+startx() {
+    : >"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1920x1440x24 -dpi 96 -nolisten tcp -noreset -fbdir "$tmp/fb" \
+        3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    local end=$(($(ms) + 10000))
+    until [[ $(wc -l <"$tmp/display") -ge 1 && -f $fb ]]; do
+        kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+        (($(ms) > end)) && die "Xvfb gave no display number within 10 s"
+        sleep 0.05
+    done
+    DISPLAY=:$(head -n 1 "$tmp/display")
+    export DISPLAY
+    say "Xvfb on $DISPLAY"
+}
+
+# ---------------------------------------------------------------------------
+# Running the program.
+
+# launch [-u VAR | VAR=VALUE]... -- PROGRAM ARGS...: starts it in the
+# background from the working folder, with the game's surroundings and those
+# variables unset or set; its pid in $game.
+launch() {
+    local unset=() set=()
+    while [[ $1 != -- ]]; do
+        if [[ $1 == -u ]]; then unset+=(-u "$2") && shift; else set+=("$1"); fi
+        shift
+    done
+    shift
+    (cd "$tmp/work" && exec env "${unset[@]}" "${gameenv[@]}" "${set[@]}" "$@" >"$tmp/out" 2>"$tmp/err") &
+    game=$!
+    started=$(ms)
+}
+
+# finish SECONDS: waits that long at most for the program to end, from the
+# moment in $t0; sets $rc (the status, or "running") and $took (ms since $t0).
+finish() {
+    local end=$(($(ms) + $1 * 1000))
+    while kill -0 "$game" 2>/dev/null && (($(ms) < end)); do sleep 0.01; done
+    took=$(($(ms) - t0))
+    if kill -0 "$game" 2>/dev/null; then
+        rc=running
+        kill -KILL "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+    else
+        wait "$game"
+        rc=$?
+    fi
+    game=''
+}
+
+# printed: what the program wrote, on one line (standard output, then error).
+printed() {
+    local all
+    all=$(cat "$tmp/out" "$tmp/err" | sed 's/[[:space:]]*$//' | grep -v '^$' | head -n 4)
+    [[ -z $all ]] && all='(nothing)'
+    echo "${all//$'\n'/ ⏎ }"
+}
+
+# row CASE: one line of the report for the run just finished.
+row() {
+    local text
+    text=$(printed)
+    ((${#text} > 200)) && text="${text:0:200}…"
+    printf '| %s | %s | %s | %s ms |\n' "$1" "$text" "$rc" "$took" >>"$report"
+    say "$1: status $rc after $took ms: $text"
+}
+
+# bysignal: whether the status says the program died by a signal.
+bysignal() { [[ $rc =~ ^[0-9]+$ ]] && ((rc > 128)); }
+
+# expectrun CASE STATUS MS: the run ended with STATUS within MS milliseconds.
+expectrun() {
+    row "$1"
+    [[ $rc == "$2" ]] || fail "$1: status $rc, not $2$(bysignal && echo " (killed by signal $((rc - 128)))")"
+    [[ $rc == running ]] || ((took <= $3)) || fail "$1: took $took ms, more than $3"
+}
+
+# The shown windows called Zoff (SDL keeps hidden ones of its own).
+zoffwindows() { xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null; }
+
+# waitwindow: waits for the game's window; its id in $win, place in wx wy ww wh.
+waitwindow() {
+    local end=$(($(ms) + 15000)) ids
+    while :; do
+        kill -0 "$game" 2>/dev/null || { win=''; return 1; }
+        ids=$(zoffwindows)
+        [[ -n $ids ]] && break
+        (($(ms) > end)) && { win=''; return 1; }
+        sleep 0.05
+    done
+    win=$(head -n 1 <<<"$ids")
+    usewindow "$win"
+}
+usewindow() {
+    local k v
+    while IFS='=' read -r k v; do
+        case $k in X) wx=$v ;; Y) wy=$v ;; WIDTH) ww=$v ;; HEIGHT) wh=$v ;; esac
+    done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+}
+
+# startgame CASE [VAR=VALUE...] -- PROGRAM ARGS...: launches and waits for the
+# window; false (with a failure) when none came.
+startgame() {
+    local what=$1
+    shift
+    launch "$@"
+    if ! waitwindow; then
+        t0=$started
+        finish 0
+        row "$what (start)"
+        fail "$what: no window within 15 s (status $rc)"
+        return 1
+    fi
+}
+
+# count KIND X Y W H: pixels of KIND in a box of the screen now.
+count() { perl "$screenreader" "$fb" count "$@"; }
+
+# The question box's title bar: at least a few hundred of its dark blue
+# pixels in the middle of the window.
+questionshown() {
+    local n
+    n=$(count question "$wx" "$wy" "$ww" "$wh")
+    ((n > 300))
+}
+waitquestion() {
+    local end=$(($(ms) + 15000))
+    until questionshown; do
+        kill -0 "$game" 2>/dev/null || return 1
+        (($(ms) > end)) && return 1
+        sleep 0.05
+    done
+}
+
+# xdo ARGS...: an xdotool action, which must not hang.
+xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1; }
+
+# nothingwritten: every scratch folder is still empty.
+nothingwritten() {
+    local d found written=none
+    for d in "${scratch[@]}"; do
+        found=$(cd "$tmp/$d" && find . -mindepth 1 | head -n 5)
+        [[ -z $found ]] && continue
+        fail "the game wrote into its $d folder: ${found//$'\n'/ }"
+        written="into $d"
+    done
+    echo "| written in HOME, TMPDIR, the XDG folders and the working folder | $written | | |" >>"$report"
+}
+
+# ---------------------------------------------------------------------------
+# The groups.
+
+group_start() {
+    # No display: one line, status 1, within a second. A display number
+    # nobody serves: the first free one from 90 on.
+    local n=90
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    local how args env
+    for how in unset ":$n"; do
+        for args in menu --one; do
+            if [[ $how == unset ]]; then env=(-u DISPLAY -u WAYLAND_DISPLAY); else env=(DISPLAY="$how" -u WAYLAND_DISPLAY); fi
+            launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" $([[ $args == --one ]] && echo --one)
+            t0=$started
+            finish 5
+            expectrun "no display (DISPLAY $how), $args" 1 1000
+            [[ $(wc -l <"$tmp/err") -eq 1 && ! -s $tmp/out ]] ||
+                fail "no display (DISPLAY $how): not one line on standard error: $(printed)"
+            grep -q "found no display" "$tmp/err" || fail "no display (DISPLAY $how): the line does not say it found no display"
+            [[ $how == unset ]] || grep -qF "\"$how\"" "$tmp/err" || fail "no display: the line does not name $how"
+        done
+    done
+
+    # A headless tool asks for SDL's dummy driver itself and needs no display.
+    launch -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -- sh -c 'printf "50 dump\n60 end\n" | "$1"' sh "$build/zoffrun"
+    t0=$started
+    finish 20
+    expectrun "zoffrun (headless tool) without a display" 0 20000
+    grep -q '^{' "$tmp/out" || fail "zoffrun without a display printed no state"
+
+    # The command line, with no display needed: case, status, the stream and
+    # what its first line starts with.
+    local cases=(
+        "--help|0|out|usage: zoff"
+        "-h|0|out|usage: zoff"
+        "--version|0|out|zoff "
+        "--bogus|2|err|zoff: unknown argument \"--bogus\""
+        "-x|2|err|zoff: unknown argument \"-x\""
+        "--one --two --bogus|2|err|zoff: unknown argument \"--bogus\""
+    )
+    local c line stream start
+    for c in "${cases[@]}"; do
+        IFS='|' read -r args want stream start <<<"$c"
+        # shellcheck disable=SC2086
+        launch -u DISPLAY -- "$zoff" $args
+        t0=$started
+        finish 5
+        expectrun "command line: $args" "$want" 2000
+        line=$(head -n 1 "$tmp/$stream")
+        [[ $line == "$start"* ]] || fail "command line $args: the first line on $stream is \"$line\""
+    done
+    grep -q "^usage: zoff" "$tmp/err" || fail "an unknown argument does not print the usage"
+
+    # Title frames: a copy of the install with one frame missing or broken.
+    # The program ends at once with status 1, naming the file and its fault,
+    # and never opens its window.
+    startx
+    local frames=(
+        "17|missing|removed"
+        "33|not a loadable picture|garbage"
+        "49|not a loadable picture|empty"
+        "2|not a loadable picture|truncated"
+    )
+    local frame fault how file copy
+    for c in "${frames[@]}"; do
+        IFS='|' read -r frame fault how <<<"$c"
+        copy="$tmp/broken $frame"
+        rm -rf "$copy"
+        cp -a "$prefix" "$copy"
+        file="$copy/lib/zoff/small title/zofftitle $frame.bmp"
+        case $how in
+        removed) rm -f "$file" ;;
+        garbage) head -c 5000 /dev/urandom >"$file" ;;
+        empty) : >"$file" ;;
+        truncated) head -c 60 "$prefix/lib/zoff/small title/zofftitle $frame.bmp" >"$file" ;;
+        esac
+        launch -- "$copy/bin/zoff"
+        t0=$started
+        finish 10
+        expectrun "title frame $frame $how" 1 3000
+        grep -qF "zofftitle $frame.bmp" "$tmp/err" || fail "title frame $frame: the message does not name the file"
+        grep -qF ": $fault" "$tmp/err" || fail "title frame $frame: the message does not say \"$fault\""
+        [[ $(wc -l <"$tmp/err") -eq 1 ]] || fail "title frame $frame: not one line: $(printed)"
+        [[ -z $(zoffwindows) ]] || fail "title frame $frame: a window is still shown"
+        rm -rf "$copy"
+    done
+}
+
+# endin CASE SECONDS: the game, asked to end now, ends with status 0 within
+# SECONDS (measured from $t0).
+endin() {
+    finish "$2"
+    expectrun "$1" 0 $(($2 * 1000))
+}
+
+group_quit() {
+    startx
+    local place args sig
+    # Each quit request, in the menu and in the game: status 0 within 2 s.
+    for place in menu game; do
+        args=()
+        [[ $place == game ]] && args=(--one)
+        for sig in TERM INT HUP close; do
+            startgame "$place: $sig" -- "$zoff" "${args[@]}" || continue
+            sleep 0.5
+            t0=$(ms)
+            if [[ $sig == close ]]; then
+                "$build/e2e_wmclose" "$win" || fail "e2e_wmclose failed"
+            else
+                kill -"$sig" "$game"
+            fi
+            endin "$place: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
+        done
+    done
+
+    # The continue question: a game whose player is out on its first frame.
+    # While the question waits, each quit request ends the program at once.
+    for sig in TERM INT HUP close; do
+        startgame "question: $sig" -- "$build/e2e_outofplay" || continue
+        if ! waitquestion; then
+            fail "question: the continue question did not show within 15 s"
+            t0=$(ms) && finish 0 && row "question: $sig (no question)"
+            continue
+        fi
+        t0=$(ms)
+        if [[ $sig == close ]]; then
+            "$build/e2e_wmclose" "$win" || fail "e2e_wmclose failed"
+        else
+            kill -"$sig" "$game"
+        fi
+        endin "continue question up: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
+    done
+
+    # No keeps the game going (the player stays out, so the question comes
+    # back on the next frame); a signal then still ends it.
+    if startgame "question: No, then TERM" -- "$build/e2e_outofplay" && waitquestion; then
+        xdo windowfocus --sync "$win"
+        xdo key n
+        sleep 0.5
+        kill -0 "$game" 2>/dev/null || fail "question: No ended the program"
+        waitquestion || fail "question: not shown again after No"
+        t0=$(ms)
+        kill -TERM "$game"
+        endin "continue question, No, up again: SIGTERM" 2
+    fi
+}
+
+group_window() {
+    startx
+    local action i place args tally=() crashes=0 fine=0
+    for action in windowkill windowclose; do
+        for ((i = 1; i <= tries; i++)); do
+            place=$([[ $((i % 2)) == 1 ]] && echo game || echo menu)
+            args=()
+            [[ $place == game ]] && args=(--one)
+            startgame "$action $place #$i" -- "$zoff" "${args[@]}" || continue
+            # A moment into the run, different each time.
+            sleep "0.$((RANDOM % 8))"
+            t0=$(ms)
+            xdo "$action" "$win"
+            finish 5
+            if bysignal; then
+                crashes=$((crashes + 1))
+                row "$action $place #$i"
+                fail "$action $place #$i: killed by signal $((rc - 128)): $(printed)"
+            elif [[ $rc != 1 ]]; then
+                row "$action $place #$i"
+                fail "$action $place #$i: status $rc, not 1"
+            elif ! grep -q '^zoff: .*display' "$tmp/err"; then
+                row "$action $place #$i"
+                fail "$action $place #$i: no message about the display: $(printed)"
+            else
+                fine=$((fine + 1))
+                # The first of each kind goes into the table in full.
+                ((i <= 2)) && row "$action $place #$i"
+                ((took <= 3000)) || fail "$action $place #$i: took $took ms"
+            fi
+        done
+    done
+    echo "| windowkill and windowclose, $tries tries each | $fine ended with status 1 and a message, $crashes died by a signal | | |" >>"$report"
+    say "$fine clean ends, $crashes deaths by a signal in $((2 * tries)) tries"
+}
+
+# flood KIND: random keys or clicks over the window, Esc and F11 left out
+# (Esc ends the game, as it should; F11 would move the window from under the
+# clicks). A click may start a game or answer the quit box: the game then
+# goes on or ends with status 0.
+flood() {
+    local i keys=(a b c d e h n p q s w x y z 1 2 3 space Return Tab BackSpace Left Right Up
+        Down Control_L Control_R Shift_L Alt_L F1 F2 F5 F10 Pause Home End Delete)
+    local script=()
+    if [[ $1 == keys ]]; then
+        for ((i = 0; i < 300; i++)); do script+=("${keys[RANDOM % ${#keys[@]}]}"); done
+        xdo windowfocus --sync "$win"
+        timeout 30 xdotool key --delay 4 "${script[@]}" >/dev/null 2>&1
+    else
+        for ((i = 0; i < 60; i++)); do
+            script+=(mousemove $((wx + RANDOM % ww)) $((wy + RANDOM % wh)) click $((RANDOM % 3 + 1)))
+        done
+        timeout 30 xdotool "${script[@]}" >/dev/null 2>&1
+    fi
+}
+
+# stillruns CASE: after the abuse the game either runs (and Esc ends it with
+# status 0 within 2 s) or has ended by itself with status 0.
+stillruns() {
+    if kill -0 "$game" 2>/dev/null; then
+        local ids
+        ids=$(zoffwindows)
+        [[ -n $ids ]] || fail "$1: the game runs without a window"
+        xdo windowfocus --sync "$(head -n 1 <<<"$ids")"
+        xdo key Escape
+        t0=$(ms)
+        endin "$1, then Esc" 2
+    else
+        t0=$(ms)
+        finish 0
+        expectrun "$1 (ended by itself: a click on QUIT and YES)" 0 0
+    fi
+}
+
+group_abuse() {
+    startx
+    local place args kind
+    for place in menu game; do
+        args=()
+        [[ $place == game ]] && args=(--one)
+        for kind in keys clicks; do
+            startgame "$place: $kind" -- "$zoff" "${args[@]}" || continue
+            flood "$kind"
+            stillruns "$place: a flood of $kind"
+        done
+    done
+
+    # Sizes from nothing to a large screen's and back: the picture is drawn
+    # in the window at its own size again, about as much of it lit as before
+    # (the title moves on meanwhile).
+    local size before after
+    for place in menu game; do
+        args=()
+        [[ $place == game ]] && args=(--one)
+        startgame "$place: resized" -- "$zoff" "${args[@]}" || continue
+        sleep 1
+        before=$(count nonblack "$wx" "$wy" "$ww" "$wh")
+        for size in "1 1" "3840 2160" "1 1" "796 591"; do
+            xdo windowsize "$win" $size
+            sleep 0.4
+            kill -0 "$game" 2>/dev/null || break
+        done
+        if kill -0 "$game" 2>/dev/null; then
+            sleep 0.5
+            usewindow "$win"
+            after=$(count nonblack "$wx" "$wy" "$ww" "$wh")
+            ((ww == 796 && wh == 591 && after * 10 >= before * 7 && before > 10000)) ||
+                fail "$place after resizing: $ww x $wh, $after pixels lit, $before before"
+        fi
+        stillruns "$place: resized to 1 x 1, 3840 x 2160 and back"
+    done
+
+    # Started through a symbolic link from another folder, both named with
+    # blanks and non-ASCII letters: the title frames and sounds are found.
+    local links="$tmp/work/Spiele für Ünïcode-Fans/noch ein Ordner"
+    mkdir -p "$links"
+    ln -s "$zoff" "$links/zoff → link"
+    if startgame "symbolic link" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw" -- "$links/zoff → link"; then
+        sleep 2
+        kill -0 "$game" 2>/dev/null || fail "symbolic link: the game ended"
+        local bytes
+        bytes=$(stat -c %s "$tmp/sound.raw" 2>/dev/null || echo 0)
+        ((bytes > 0)) || fail "symbolic link: no sound written"
+        stillruns "started through a symbolic link in \"${links#"$tmp/work/"}\""
+    fi
+    rm -rf "$tmp/work/Spiele für Ünïcode-Fans" "$tmp/sound.raw"
+
+    # Broken sound: the game runs and ends well, in a game (its tune, a
+    # bomb's sounds) and, where the menu's tune is concerned, in the menu.
+    local cases=(
+        "wave files missing|rm|*.wav|game"
+        "wave files corrupt|garbage|*.wav|game"
+        "tunes missing|rm|*.mid|menu game"
+        "no soundfont|env|SDL_SOUNDFONTS=$tmp/none/none.sf2|menu game"
+        "a broken audio driver|env|SDL_AUDIODRIVER=zoff_no_such_driver|game"
+    )
+    local c what how arg places copy program env f
+    for c in "${cases[@]}"; do
+        IFS='|' read -r what how arg places <<<"$c"
+        program=$zoff env=()
+        if [[ $how == env ]]; then
+            env=("$arg")
+        else
+            copy="$tmp/sound copy"
+            rm -rf "$copy"
+            cp -a "$prefix" "$copy"
+            program=$copy/bin/zoff
+            for f in "$copy/lib/zoff/"$arg; do
+                if [[ $how == rm ]]; then rm -f "$f"; else head -c 3000 /dev/urandom >"$f"; fi
+            done
+        fi
+        for place in $places; do
+            args=()
+            [[ $place == game ]] && args=(--one)
+            startgame "$what, $place" "${env[@]}" -- "$program" "${args[@]}" || continue
+            if [[ $place == game ]]; then
+                # A bomb and its fire: the drop and the explosion sounds.
+                xdo windowfocus --sync "$win"
+                xdo keydown Control_L
+                sleep 0.3
+                xdo keyup Control_L
+                sleep 3
+            else
+                sleep 1.5
+            fi
+            kill -0 "$game" 2>/dev/null || fail "$what, $place: the game ended by itself"
+            stillruns "$what, $place"
+        done
+        rm -rf "$tmp/sound copy"
+    done
+}
+
+echo "| case | printed | status | time |" >"$report"
+echo "|---|---|---|---|" >>"$report"
+case $group in
+start | quit | window | abuse) "group_$group" ;;
+*) die "unknown group $group (start, quit, window or abuse)" ;;
+esac
+nothingwritten
+
+if ((failures)); then
+    echo "$failures failure(s); the table is in $report" >&2
+    exit 1
+fi
+say "all checks passed; the table is in $report"
