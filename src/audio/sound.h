@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "state/types.h"
+#include "platform/types.h"
 
 // file is a name like "\pain.wav"; flags is 1 (asynchronous) at every call.
 void sound(const std::string& file, Long flags);

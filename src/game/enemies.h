@@ -1,6 +1,6 @@
 // Enemy movement: random walking on the grid, drawn walking.
 #pragma once
-#include "state/types.h"
+#include "platform/types.h"
 
 // The whole enemy pass: fire test, dying, stepping, snapping, new directions,
 // contact with players and drawing, for every enemy.

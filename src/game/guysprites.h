@@ -1,7 +1,7 @@
 // Player sprites and trails: the walking sprite, the strips a step uncovers,
 // and the death animation.
 #pragma once
-#include "state/types.h"
+#include "platform/types.h"
 
 // Paints player n's walking sprite at his position.
 void drawguy(Integer n);

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "state/types.h"
+#include "platform/types.h"
 
 // Redraws player n's ten hearts from his life (n other than 1, 2: nothing).
 void updatelife(Integer n);

@@ -1,7 +1,7 @@
 // Player movement and input: the key reading of both players and the
 // grid-bound movement step with its gliding and snapping.
 #pragma once
-#include "state/types.h"
+#include "platform/types.h"
 
 // Virtual-key codes of one player's keys.
 struct keyset {

@@ -8,7 +8,6 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "game/form1.h"
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/audio.h"
@@ -189,7 +188,7 @@ void twoplayer_Click() {
 }
 
 void Form2_KeyPress(int ch) {
-    if (ch == 27) endprogram();
+    if (ch == escapechar) endprogram();
 }
 
 void Form2_Unload() {

@@ -1,7 +1,7 @@
 // The millisecond tick count and sleep. A simulated clock replaces the real
 // one for tests and the headless runner: it moves only when told to.
 #pragma once
-#include "state/types.h"
+#include "platform/types.h"
 
 // Milliseconds since some fixed moment; increases by one per millisecond.
 Long gettickcount();

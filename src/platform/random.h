@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "state/types.h"
+#include "platform/types.h"
 
 // Seeds the generator; the same seed gives the same sequence of draws.
 void randomize(std::uint64_t seed);

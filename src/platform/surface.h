@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "state/types.h"
+#include "platform/types.h"
 
 // An opaque rectangle of pixels, painted unscaled.
 struct Picture {

@@ -10,7 +10,7 @@
 
 #include "platform/font.h"
 #include "platform/surface.h"
-#include "state/types.h"
+#include "platform/types.h"
 
 constexpr int twipsperpixel = 15;
 

@@ -2,7 +2,7 @@
 // square, and the repainting of single squares from the board.
 #pragma once
 #include "platform/surface.h"
-#include "state/types.h"
+#include "platform/types.h"
 
 // The surface every square, sprite, bomb, flame, coin and score is painted on.
 extern Surface pic;

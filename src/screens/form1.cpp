@@ -1,7 +1,8 @@
 // The game window as designed: every control with its kind, parent, place,
 // size, caption, font and colours. The start-up moves the playfield, the
 // pause label and the three frames from here.
-#include "game/form1.h"
+#include "screens/form1.h"
+
 #include <string>
 
 #include "audio/music.h"

@@ -1,9 +1,10 @@
 // The menu window as designed: every control with its kind, parent, place,
 // size, caption, font and colours. The menu's start-up centres the items and
 // parks the boxes from here.
-#include "menu/form2.h"
+#include "screens/form2.h"
 
 #include "audio/music.h"
+#include "menu/form2.h"
 #include "playfield/pictures.h"
 #include "screens/layout.h"
 #include "state/state.h"

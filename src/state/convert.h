@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "state/types.h"
+#include "platform/types.h"
 
 // Largest whole number not greater than v: Int(-0.5) = -1.
 double Int(double v);

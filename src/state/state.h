@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "state/types.h"
+#include "platform/types.h"
 
 // What a square of the board is (squarerec.kind, compared as exact values);
 // column 17 and row 13 hold 0, outside the used area.
