@@ -25,10 +25,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS zoff RUNTIME DESTINATION ${ZOFF_INSTALL_DIR})
 
 # The generated files that lie beside the program.
-set(ZOFF_DATA_FILES
-    pain.wav death.wav exb.wav cut.wav add.wav down.wav rangeup.wav getammo.wav bolt.wav
-    oneheart.wav tenheart.wav ding.wav orchhit.wav orchhitl.wav orchhith.wav Open.mid gimmeall.mid)
-list(TRANSFORM ZOFF_DATA_FILES PREPEND ${CMAKE_BINARY_DIR}/)
+list(TRANSFORM ZOFF_SOUND_FILES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE ZOFF_DATA_FILES)
 install(FILES ${ZOFF_DATA_FILES} DESTINATION ${ZOFF_INSTALL_DIR})
 install(DIRECTORY "${CMAKE_BINARY_DIR}/small title" DESTINATION ${ZOFF_INSTALL_DIR}
         FILES_MATCHING PATTERN "*.bmp")

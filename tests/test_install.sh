@@ -19,11 +19,9 @@ fail() {
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# What the game reads from its own folder at run time.
-needed=(pain.wav death.wav exb.wav cut.wav add.wav down.wav rangeup.wav getammo.wav bolt.wav
-        oneheart.wav tenheart.wav ding.wav orchhit.wav orchhitl.wav orchhith.wav
-        Open.mid gimmeall.mid)
-for n in $(seq 2 49); do needed+=("small title/zofftitle $n.bmp"); done
+# What the game reads from its own folder at run time, as the build lists it.
+mapfile -t needed <"$build/datafiles.txt"
+[ ${#needed[@]} -eq 65 ] || fail "datafiles.txt lists ${#needed[@]} files, not 17 sounds and tunes and 48 title frames"
 
 # checktree PREFIX WHAT: the installed tree under PREFIX works.
 checktree() {

@@ -3,7 +3,6 @@
 
 #include "audio/music.h"
 #include "platform/keyboard.h"
-#include "platform/media.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
 #include "state/state.h"
@@ -36,9 +35,7 @@ void pic_MouseDown(int, double x, double y) {
 }
 
 void MMControl1_Done() {
-    mcicommand(Form1MMControl1, "close");
-    mcicommand(Form1MMControl1, "open");
-    mcicommand(Form1MMControl1, "play");
+    form1musicdone();
 }
 
 void bombgrid() {

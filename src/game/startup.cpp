@@ -74,8 +74,7 @@ void startup(std::uint64_t seed, Integer firstlevel) {
     reset();
     doevents();
 
-    mcicommand(Form1MMControl1, "open");
-    mcicommand(Form1MMControl1, "play");
+    form1musicstart();
 
     paintpicture(pic, guy1right.cell(0), guy[1].x, guy[1].y);
     if (players > 1) paintpicture(pic, guy2left.cell(0), guy[2].x, guy[2].y);

@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/imagefile.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 #include "state/convert.h"
 #include "state/state.h"
