@@ -63,43 +63,24 @@ ms() {
 # ---------------------------------------------------------------------------
 # What the windows are drawn from: the menu's layout and level 0's map.
 
-flat=$(tr '\n' ' ' <"$src/src/screens/form2.cpp" | tr -s ' ')
-outerwidth=$(sed -n 's/.*form2outerwidth = \([0-9]*\).*/\1/p' "$src/src/menu/form2.h")
-[[ -n $outerwidth ]] || die "no form2outerwidth in src/menu/form2.h"
-
-# designbox NAME: the menu layout's row for the control NAME, as
-# "top width height" in twips.
-designbox() {
-    local re="\{&$1, \"$1\", K::[A-Za-z]+, nullptr, (-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+),"
-    [[ $flat =~ $re ]] || die "no layout row for $1 in src/screens/form2.cpp"
-    echo "${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
-}
-
-# The menu's start-up centres the title and puts each item 15 twips left of
-# the centre. Boxes are "x y w h" in pixels of 15 twips; they are only looked
-# into, so a twip lost to rounding does not matter.
+# zofflayout prints them from the game's own tables: the menu's title and items
+# as its start-up places them ("x y w h" in pixels of the 796 x 591 picture;
+# they are only looked into, so a twip lost to rounding does not matter), and
+# level 0's map, 13 rows of 17 letters (g ground, r rock, b block, c coin,
+# e enemy, 1 and 2 the players' starts).
+layout=$("$build/zofflayout") || die "zofflayout failed"
 declare -A itembox
 items=(oneplayer twoplayer options highscores About quit)
-for item in "${items[@]}"; do
-    row=$(designbox "$item") || exit 1
-    read -r top width height <<<"$row"
-    left=$(((outerwidth - width) / 2 - 15))
-    itembox[$item]="$((left / 15)) $((top / 15)) $((width / 15)) $((height / 15))"
-done
-row=$(designbox title) || exit 1
-read -r top width height <<<"$row"
-titlebox="$(((outerwidth - width) / 2 / 15)) $((top / 15)) $((width / 15)) $((height / 15))"
-
-# Level 0's map: 13 rows of 17 letters (g ground, r rock, b block, c coin,
-# e enemy, 1 and 2 the players' starts).
-levelflat=$(tr '\n' ' ' <"$src/src/state/levels.cpp")
-levelflat=${levelflat#*levelmaps\[3\]\[13\] = \{}
+titlebox=''
 maprows=()
-while [[ ${#maprows[@]} -lt 13 && $levelflat =~ \"([a-z0-9]+)\" ]]; do
-    maprows+=("${BASH_REMATCH[1]}")
-    levelflat=${levelflat#*\""${BASH_REMATCH[1]}"\"}
-done
-[[ ${#maprows[@]} -eq 13 ]] || die "cannot read level 0's map from src/state/levels.cpp"
+while read -r kind name a b c d; do
+    case $kind in
+    control) [[ $name == title ]] && titlebox="$a $b $c $d" || itembox[$name]="$a $b $c $d" ;;
+    map) maprows[name]=$a ;;
+    esac
+done <<<"$layout"
+[[ -n $titlebox && ${#itembox[@]} -eq ${#items[@]} ]] || die "zofflayout gave no title or not every item"
+[[ ${#maprows[@]} -eq 13 ]] || die "zofflayout gave ${#maprows[@]} map rows, not 13"
 
 # Squares an enemy can walk to: all but rock and block that are joined to an
 # enemy's start. The rest of the ground stays bare until a player comes.
