@@ -11,8 +11,8 @@
 #           and while the continue question waits
 #   window  the window destroyed (xdotool windowclose) or its connection
 #           killed (xdotool windowkill) under the menu and the game, TRIES
-#           times each (default 10; 25 each makes the 50 tries of the goal):
-#           never a death by a signal
+#           times each (default 10; 25 each makes the 50 tries of the goal),
+#           and the X server ending under a game: never a death by a signal
 #   abuse   floods of keys and clicks, windows made 1 x 1 and 3840 x 2160,
 #           a start through a symbolic link in a folder named with blanks and
 #           non-ASCII letters, and broken sound: the game runs on and ends well
@@ -407,6 +407,19 @@ group_window() {
     done
     echo "| windowkill and windowclose, $tries tries each | $fine ended with status 1 and a message, $crashes died by a signal | | |" >>"$report"
     say "$fine clean ends, $crashes deaths by a signal in $((2 * tries)) tries"
+
+    # Last, the X server itself goes away under a game.
+    if startgame "the X server ends" -- "$zoff" --one; then
+        sleep 0.5
+        t0=$(ms)
+        kill "$xvfb"
+        wait "$xvfb" 2>/dev/null
+        xvfb=''
+        finish 5
+        expectrun "the X server ends under the game" 1 3000
+        grep -q '^zoff: lost the connection to the display' "$tmp/err" ||
+            fail "the X server ends: no message about the lost connection: $(printed)"
+    fi
 }
 
 # flood KIND: random keys or clicks over the window, Esc and F11 left out
