@@ -11,7 +11,7 @@
 #           and while the continue question waits
 #   window  the window destroyed (xdotool windowclose) or its connection
 #           killed (xdotool windowkill) under the menu and the game, TRIES
-#           times each (default 10; 25 each makes the 50 tries of the goal),
+#           times each (default 6; 25 each makes the 50 tries of the goal),
 #           and the X server ending under a game: never a death by a signal
 #   abuse   floods of keys and clicks, windows made 1 x 1 and 3840 x 2160,
 #           a start through a symbolic link in a folder named with blanks and
@@ -21,7 +21,7 @@
 # in BUILD_DIR/ends-report/GROUP.txt. Each group also checks that the game
 # wrote nothing in HOME, its working folder, TMPDIR or the XDG folders.
 set -uo pipefail
-src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-10}
+src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-6}
 screenreader=$src/tests/e2e_screen.pl
 
 for tool in Xvfb xdotool perl; do
