@@ -234,11 +234,13 @@ group_start() {
     # nobody serves: the first free one from 90 on.
     local n=90
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    local how args env
+    local how args env flags
     for how in unset ":$n"; do
         for args in menu --one; do
             if [[ $how == unset ]]; then env=(-u DISPLAY -u WAYLAND_DISPLAY); else env=(DISPLAY="$how" -u WAYLAND_DISPLAY); fi
-            launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" $([[ $args == --one ]] && echo --one)
+            flags=()
+            [[ $args == --one ]] && flags=(--one)
+            launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" "${flags[@]}"
             t0=$started
             finish 5
             expectrun "no display (DISPLAY $how), $args" 1 1000
@@ -375,7 +377,7 @@ group_quit() {
 
 group_window() {
     startx
-    local action i place args tally=() crashes=0 fine=0
+    local action i place args crashes=0 fine=0
     for action in windowkill windowclose; do
         for ((i = 1; i <= tries; i++)); do
             place=$([[ $((i % 2)) == 1 ]] && echo game || echo menu)
