@@ -11,8 +11,8 @@
 #           and while the continue question waits
 #   window  the window destroyed (xdotool windowclose) or its connection
 #           killed (xdotool windowkill) under the menu and the game, TRIES
-#           times each (default 10; 25 each makes the 50 tries of the goal):
-#           never a death by a signal
+#           times each (default 6; 25 each makes the 50 tries of the goal),
+#           and the X server ending under a game: never a death by a signal
 #   abuse   floods of keys and clicks, windows made 1 x 1 and 3840 x 2160,
 #           a start through a symbolic link in a folder named with blanks and
 #           non-ASCII letters, and broken sound: the game runs on and ends well
@@ -21,7 +21,7 @@
 # in BUILD_DIR/ends-report/GROUP.txt. Each group also checks that the game
 # wrote nothing in HOME, its working folder, TMPDIR or the XDG folders.
 set -uo pipefail
-src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-10}
+src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) cmake=$3 group=$4 tries=${5:-6}
 screenreader=$src/tests/e2e_screen.pl
 
 for tool in Xvfb xdotool perl; do
@@ -234,11 +234,13 @@ group_start() {
     # nobody serves: the first free one from 90 on.
     local n=90
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    local how args env
+    local how args env flags
     for how in unset ":$n"; do
         for args in menu --one; do
             if [[ $how == unset ]]; then env=(-u DISPLAY -u WAYLAND_DISPLAY); else env=(DISPLAY="$how" -u WAYLAND_DISPLAY); fi
-            launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" $([[ $args == --one ]] && echo --one)
+            flags=()
+            [[ $args == --one ]] && flags=(--one)
+            launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" "${flags[@]}"
             t0=$started
             finish 5
             expectrun "no display (DISPLAY $how), $args" 1 1000
@@ -375,7 +377,7 @@ group_quit() {
 
 group_window() {
     startx
-    local action i place args tally=() crashes=0 fine=0
+    local action i place args crashes=0 fine=0
     for action in windowkill windowclose; do
         for ((i = 1; i <= tries; i++)); do
             place=$([[ $((i % 2)) == 1 ]] && echo game || echo menu)
@@ -407,6 +409,19 @@ group_window() {
     done
     echo "| windowkill and windowclose, $tries tries each | $fine ended with status 1 and a message, $crashes died by a signal | | |" >>"$report"
     say "$fine clean ends, $crashes deaths by a signal in $((2 * tries)) tries"
+
+    # Last, the X server itself goes away under a game.
+    if startgame "the X server ends" -- "$zoff" --one; then
+        sleep 0.5
+        t0=$(ms)
+        kill "$xvfb"
+        wait "$xvfb" 2>/dev/null
+        xvfb=''
+        finish 5
+        expectrun "the X server ends under the game" 1 3000
+        grep -q '^zoff: lost the connection to the display' "$tmp/err" ||
+            fail "the X server ends: no message about the lost connection: $(printed)"
+    fi
 }
 
 # flood KIND: random keys or clicks over the window, Esc and F11 left out

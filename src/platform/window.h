@@ -124,8 +124,9 @@ void injectkeystate(int keycode, bool down);
 void postmusicdone(Window& w);
 
 // For the platform layer itself (the message box, the media control):
-// Starts SDL's video and events on first need; with no display the program ends
-// with a message (SDL's dummy driver runs only when SDL_VIDEODRIVER asks for it).
+// Starts SDL's video and events on first need (main asks first of all); with no
+// display the program ends with a message (SDL's dummy driver runs only when
+// SDL_VIDEODRIVER asks for it).
 void startvideo();
 // Whether windows reach a screen: false under SDL's dummy and offscreen drivers.
 bool screenshown();
