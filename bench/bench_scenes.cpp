@@ -12,6 +12,7 @@
 #include "game/popups.h"
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 #include "state/levels.h"
 #include "state/state.h"
@@ -68,10 +69,10 @@ void BM_FrameBusy(benchmark::State& st) {
     long frames = 0;
     bool right = true;
     auto hold = [](bool toright) {
-        injectkeystate(39, toright); // player 1: Right or Left
-        injectkeystate(37, !toright);
-        injectkeystate(65, toright); // player 2: A or D, the other way
-        injectkeystate(68, !toright);
+        injectkeystate(vkright, toright); // player 1: Right or Left
+        injectkeystate(vkleft, !toright);
+        injectkeystate(vka, toright); // player 2: A or D, the other way
+        injectkeystate(vkd, !toright);
     };
     hold(right);
     for (auto _ : st) {
@@ -94,8 +95,8 @@ void BM_FrameBusy(benchmark::State& st) {
         framepasses();
     }
     hold(false);
-    injectkeystate(37, false);
-    injectkeystate(68, false);
+    injectkeystate(vkleft, false);
+    injectkeystate(vkd, false);
     report(st);
     st.counters["fires"] = double(firecount);
     st.counters["bombs"] = double(bombcount);

@@ -14,6 +14,7 @@
 #include "game/form1.h"
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/window.h"
 #include "state/state.h"
 
@@ -29,15 +30,15 @@ void BM_ComposeWholeGameWindow(benchmark::State& st) {
 // they painted and hands it over.
 void BM_PresentDuringPlay(benchmark::State& st) {
     startbenchgame(2, 0);
-    injectkeystate(39, true);
-    injectkeystate(65, true);
+    injectkeystate(vkright, true);
+    injectkeystate(vka, true);
     long frames = 0;
     for (auto _ : st) {
         st.PauseTiming();
         for (int i = 0; i < 47; ++i, ++frames) {
             // Back and forth along the top row.
-            if (frames % 4000 == 0) injectkeystate(37, true), injectkeystate(39, false);
-            if (frames % 4000 == 2000) injectkeystate(39, true), injectkeystate(37, false);
+            if (frames % 4000 == 0) injectkeystate(vkleft, true), injectkeystate(vkright, false);
+            if (frames % 4000 == 2000) injectkeystate(vkright, true), injectkeystate(vkleft, false);
             frame();
         }
         SDL_Delay(17); // a display refresh interval passes

@@ -1,8 +1,12 @@
-// What many tests start from: a level built headless, and questions about
-// what one square of the playfield shows.
+// What many tests start from: a level built headless, a game started headless
+// on the simulated clock, and questions about what one square of the
+// playfield shows.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 
+#include "game/startup.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/surface.h"
 #include "playfield/pictures.h"
@@ -22,6 +26,20 @@ inline void buildboard(Integer n, std::uint64_t seed) {
     reset();
     players = 2;
     framestep = 1;
+}
+
+// A game started the way the game window starts, on SDL's dummy video driver:
+// nplayers players on level firstlevel, the random source seeded with seed,
+// the simulated clock at clock ms and no batch begun yet.
+inline void startgame(Integer nplayers, Integer firstlevel = 0, std::uint64_t seed = 11,
+                      Long clock = 100000) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    resetstate();
+    setdefaultsettings();
+    players = nplayers;
+    simulateclock(clock);
+    batchstart = 0;
+    startup(seed, firstlevel);
 }
 
 // Does square (x, y) show picture p from its top-left corner?

@@ -47,7 +47,7 @@ void openboard() {
 
 // One frame of the game's bomb work, in the frame loop's order; the input
 // flags are cleared afterwards, as the next frame would clear them.
-void frame() {
+void bombframe() {
     for (Integer n = 1; n <= players; ++n) bombdrop(n);
     bombpass();
     shakestep();
@@ -166,7 +166,7 @@ TEST(BombDrop, TwoPlayersOnOneSquareOnlyTheFirstDrops) {
     guy[1].x = guy[2].x = 3;
     guy[1].y = guy[2].y = 5;
     dropbomb[1] = dropbomb[2] = -1;
-    frame();
+    bombframe();
     ASSERT_EQ(bombcount, 1);
     EXPECT_EQ(bomb[1].owner, 1);
     EXPECT_EQ(guy[1].bombs, 4);
@@ -220,11 +220,11 @@ TEST(BombPass, AFuseOf3000GoesOffInPass3001) {
     guy[1].x = 4;
     guy[1].y = 4;
     dropbomb[1] = -1;
-    frame(); // the frame of the drop runs the first pass
+    bombframe(); // the frame of the drop runs the first pass
     int passes = 1;
     while (bombcount == 1 && passes < 5000) {
         EXPECT_EQ(explosions, 0) << "pass " << passes;
-        frame();
+        bombframe();
         ++passes;
     }
     EXPECT_EQ(passes, 3001);

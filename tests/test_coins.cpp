@@ -33,7 +33,7 @@ void placecoin(Integer x, Integer y) {
 }
 
 // One unpaused frame, the passes in the frame loop's order.
-void frame() {
+void coinframe() {
     poweruppass();
     popuppass();
     if (bolting != 0) boltsweep();
@@ -130,13 +130,13 @@ TEST(Coins, ScoreRisesOnlyWhenThePopupExpires) {
     placecoin(5, 8);
     guy[1].x = 5, guy[1].y = 8;
     scoreboard[1].caption = "0";
-    frame();
+    coinframe();
     ASSERT_EQ(coincount, 0);
     for (int f = 1; f <= 499; ++f) {
-        frame();
+        coinframe();
         ASSERT_EQ(guy[1].score, 0) << "frame " << f;
     }
-    frame();
+    coinframe();
     EXPECT_EQ(guy[1].score, 150);
     EXPECT_EQ(scoreboard[1].caption, "150");
     EXPECT_EQ(popupcount, 0);

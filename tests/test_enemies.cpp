@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "fixture.h"
 #include "game/enemies.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
@@ -23,15 +24,8 @@ constexpr Long ground = RGB(48, 120, 48);
 
 // A level built the way the game builds it, with the game's enemy speed.
 void startlevel(Integer n, std::uint64_t seed = 1) {
-    resetstate();
-    setdefaultsettings();
-    makeplayfield();
-    loadpictures();
-    randomize(seed);
-    level = n;
-    reset();
+    buildboard(n, seed);
     enemyspeed = 0.005f;
-    players = 2;
     for (int p = 1; p <= 2; ++p) {
         guy[p].life = 10;
         guy[p].hurttime = 30000; // out of the enemies' reach unless a test says otherwise

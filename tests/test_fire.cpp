@@ -42,7 +42,7 @@ void openboard() {
 }
 
 // One frame of the game's bomb and fire work, in the frame loop's order.
-void frame() {
+void fireframe() {
     for (Integer n = 1; n <= players; ++n) bombdrop(n);
     bombpass();
     shakestep();
@@ -161,10 +161,10 @@ TEST(Explosion, ABombGridBombTurnsItsSquareIntoGround) {
         blocksleft = 7;
         placebomb(4, 4, 1, 0, 1);
         EXPECT_EQ(square[4][4].bombflag, -1);
-        frame();
+        fireframe();
         EXPECT_EQ(square[4][4].bombflag, 1); // the bomb pass marks it
         EXPECT_EQ(square[4][4].kind, kind);
-        frame();
+        fireframe();
         EXPECT_EQ(explosions, 1);
         EXPECT_EQ(bombcount, 0);
         EXPECT_EQ(square[4][4].kind, 1);
@@ -191,7 +191,7 @@ TEST(FirePass, LightingDelayGrowsWithTheDistance) {
             for (int& f : arm) f = -1;
         const int steps[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
         for (int f = 0; f <= 12; ++f) {
-            frame();
+            fireframe();
             for (int a = 0; a < 4; ++a)
                 for (int k = 0; k <= 3; ++k) {
                     int i = fireat(Integer(8 + steps[a][0] * k), Integer(6 + steps[a][1] * k));
@@ -209,7 +209,7 @@ TEST(FirePass, AFireBurns22FramesAndLeavesGround) {
     placebomb(3, 3, 0, 0, 1);
     std::vector<int> counts;
     for (int f = 0; f < 30 && (f == 0 || firecount > 0); ++f) {
-        frame();
+        fireframe();
         if (firecount > 0) counts.push_back(fire[1].count);
     }
     // 45 - 2.5 rounds to 42 and 42 - 2.5 to 40: ties go to the even number.
@@ -246,7 +246,7 @@ TEST(FireMarks, CentreAndArmSquaresHurtFromTheirShrinkingHalf) {
     placebomb(8, 6, 0, 1, 2); // player 2's bomb goes off in frame 0
     std::vector<int> centre, arm;
     for (int f = 0; f <= 25; ++f) {
-        frame();
+        fireframe();
         centre.push_back(square[8][6].fireowner);
         arm.push_back(square[8][7].fireowner);
     }
@@ -266,7 +266,7 @@ TEST(FireMarks, ChainReaction) {
     placebomb(6, 8, 3000, 1, 2); // B, two squares to the right
     int lit = -1, marked = -1, wentoff = -1;
     for (int f = 0; f <= 20; ++f) {
-        frame();
+        fireframe();
         int i = fireat(6, 8);
         if (lit < 0 && i && fire[i].burning == 1) lit = f;
         if (marked < 0 && square[6][8].fireowner != 0) marked = f;
@@ -374,7 +374,7 @@ TEST(Shake, JumpsAroundItsPlaceFor200ms) {
             SCOPED_TRACE(s.at);
             simulateclock(32000 + s.at);
             if (s.explosion) placebomb(2, Integer(2 + bombcount), 0, 0, 1);
-            frame();
+            fireframe();
             EXPECT_EQ(explosions, s.explosion ? 1 : 0);
             EXPECT_EQ(pic.left, s.left);
             EXPECT_EQ(shaketime > 0, s.shaking);

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "fixture.h"
 #include "game/form1.h"
 #include "game/startup.h"
 #include "platform/clock.h"
@@ -22,8 +23,8 @@
 namespace {
 
 // The movement and drop keys of both players: Left, Up, Right, Down, drop.
-const int p1keys[] = {37, 38, 39, 40, 17};
-const int p2keys[] = {65, 87, 68, 83, 81};
+const int p1keys[] = {vkleft, vkup, vkright, vkdown, vkcontrol};
+const int p2keys[] = {vka, vkw, vkd, vks, vkq};
 
 // A virtual pad whose buttons and axes are SDL's controller buttons and axes
 // in order, so SDL maps it as a standard controller. Plugged in on creation.
@@ -114,13 +115,7 @@ class Gamepad : public testing::Test {
     }
 
     void startgame(Integer nplayers) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        resetstate();
-        setdefaultsettings();
-        players = nplayers;
-        simulateclock(100000);
-        batchstart = 0;
-        startup(11, 0);
+        ::startgame(nplayers);
         ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)); // the game opened the pads layer
         enemycount = coincount = 0;
         for (Integer x = 0; x <= 16; ++x)
@@ -214,9 +209,9 @@ TEST_F(Gamepad, DpadAndStickWalkPlayerOneAsHisArrowKeysDo) {
         Single dx, dy; // the way he goes
     };
     const Case cases[] = {
-        {"d-pad right", {button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, 39, 1, 0},
+        {"d-pad right", {button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}, vkright, 1, 0},
         {"d-pad up", {button(SDL_CONTROLLER_BUTTON_DPAD_UP)}, 38, 0, -1},
-        {"stick left", {stick(SDL_CONTROLLER_AXIS_LEFTX, -20000)}, 37, -1, 0},
+        {"stick left", {stick(SDL_CONTROLLER_AXIS_LEFTX, -20000)}, vkleft, -1, 0},
         {"stick down", {stick(SDL_CONTROLLER_AXIS_LEFTY, 32767)}, 40, 0, 1},
         {"stick inside the dead zone",
          {stick(SDL_CONTROLLER_AXIS_LEFTX, 9500), stick(SDL_CONTROLLER_AXIS_LEFTY, -9500)},
@@ -256,7 +251,7 @@ TEST_F(Gamepad, SouthButtonDropsABombOnHisSquare) {
     // The keyboard's Ctrl does the same beside the pad.
     pad.button(SDL_CONTROLLER_BUTTON_A, false);
     guy[1].x = 8;
-    injectkeystate(17, true);
+    injectkeystate(vkcontrol, true);
     frame();
     EXPECT_EQ(bombcount, 2);
     EXPECT_EQ(guy[1].bombs, 3);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "fixture.h"
 #include "game/form1.h"
 #include "game/lives.h"
 #include "game/startup.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
-// A game started headless on the simulated clock.
-void startgame(Integer nplayers, Integer firstlevel = 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    resetstate();
-    setdefaultsettings();
-    players = nplayers;
-    simulateclock(500000);
-    batchstart = 0; // as at program start: no batch yet
-    startup(7, firstlevel);
+// A game started headless on the simulated clock, with no sound asked for yet.
+void startlivesgame(Integer nplayers, Integer firstlevel = 0) {
+    startgame(nplayers, firstlevel, 7, 500000);
     soundlog().clear();
 }
 
@@ -56,7 +51,7 @@ void quietboard() {
 } // namespace
 
 TEST(Hearts, PicturesFollowLife) {
-    startgame(2);
+    startlivesgame(2);
     struct Case {
         float life;
         const char* shown;
@@ -81,7 +76,7 @@ TEST(Hearts, PicturesFollowLife) {
 }
 
 TEST(Hurt, FireHitThenProtectionThenDeath) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     square[int(guy[1].x)][int(guy[1].y)].fireowner = 1;
     framepasses();
@@ -108,7 +103,7 @@ TEST(Hurt, FireHitThenProtectionThenDeath) {
 }
 
 TEST(Hurt, FireSquareIsTheOneUnderMostOfTheSprite) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     struct Case {
         float x, y;
@@ -128,7 +123,7 @@ TEST(Hurt, FireSquareIsTheOneUnderMostOfTheSprite) {
 }
 
 TEST(Hurt, DyingPlayerTakesNoFireDamage) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     guy[1].life = 0;
     guy[1].dead = -1;
@@ -141,7 +136,7 @@ TEST(Hurt, DyingPlayerTakesNoFireDamage) {
 }
 
 TEST(Death, DeadPlayerCannotMove) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     guy[1].dead = -1;
     guy[1].life = 0;
@@ -160,7 +155,7 @@ TEST(Death, RespawnInOwnCornerOnEveryLevel) {
     // Levels 0 and 1 start player 2 at (16, 0); he comes back at (16, 12) anyway.
     const Case cases[] = {{0, 1, 0, 0}, {0, 2, 16, 12}, {1, 2, 16, 12}, {3, 1, 0, 0}};
     for (const Case& c : cases) {
-        startgame(2, c.level);
+        startlivesgame(2, c.level);
         quietboard();
         guyrec& g = guy[c.n];
         g.x = 5;
@@ -194,7 +189,7 @@ TEST(Death, RespawnInOwnCornerOnEveryLevel) {
 }
 
 TEST(Death, StartOfDyingOnlyOnce) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     guy[1].life = 0;
     startdying(1);
@@ -207,7 +202,7 @@ TEST(Death, StartOfDyingOnlyOnce) {
 }
 
 TEST(Continue, QuestionText) {
-    startgame(2);
+    startlivesgame(2);
     guy[1].continues = 3;
     guy[2].continues = 1;
     EXPECT_EQ(continuequestion(1), "Player 1 continue?\r\nContinues left:  3 ");
@@ -228,7 +223,7 @@ void outofplay(Integer n) {
 }
 
 TEST(Continue, AllOutRebuildsLevelAndAsksAgainAfterNo) {
-    startgame(1, 1);
+    startlivesgame(1, 1);
     quietboard();
     outofplay(1);
     // Marks that the rebuild must wipe.
@@ -275,7 +270,7 @@ TEST(Continue, AllOutRebuildsLevelAndAsksAgainAfterNo) {
 }
 
 TEST(Continue, NoContinuesLeftRebuildsWithoutAsking) {
-    startgame(1, 2);
+    startlivesgame(1, 2);
     quietboard();
     outofplay(1);
     guy[1].continues = 0;
@@ -293,7 +288,7 @@ TEST(Continue, NoContinuesLeftRebuildsWithoutAsking) {
 }
 
 TEST(Continue, OnePlayerOutOfTwoWaits) {
-    startgame(2);
+    startlivesgame(2);
     quietboard();
     outofplay(1);
     square[0][2].kind = 2;
@@ -317,7 +312,7 @@ TEST(Continue, OnePlayerOutOfTwoWaits) {
 }
 
 TEST(TimeBonus, DrainsByGamespeedTimesTen) {
-    startgame(1);
+    startlivesgame(1);
     endcount = 6000; // level cleared: only the drain runs
     struct Case {
         float gamespeed;
@@ -336,7 +331,7 @@ TEST(TimeBonus, DrainsByGamespeedTimesTen) {
 }
 
 TEST(TimeBonus, LabelCountsRealSecondsWhilePlayed) {
-    startgame(1);
+    startlivesgame(1);
     struct Case {
         Long elapsed;
         const char* label;
@@ -354,7 +349,7 @@ TEST(TimeBonus, LabelCountsRealSecondsWhilePlayed) {
 }
 
 TEST(TimeBonus, FrameLoopRunsTheStepEveryGamespeedFrames) {
-    startgame(1);
+    startlivesgame(1);
     gamespeed = 15;
     advanceclock(5000);
     for (int i = 0; i < 14; ++i) framepasses();
@@ -365,7 +360,7 @@ TEST(TimeBonus, FrameLoopRunsTheStepEveryGamespeedFrames) {
 }
 
 TEST(EndOfLevel, PayoutThenNextLevel) {
-    startgame(2);
+    startlivesgame(2);
     quietboard();
     enemycount = 0;
     timebonuslbl.caption = "150";
@@ -407,7 +402,7 @@ TEST(EndOfLevel, PayoutThenNextLevel) {
 }
 
 TEST(EndOfLevel, WaitsWhileBonusRemains) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     enemycount = 0;
     endcount = 1;
@@ -420,7 +415,7 @@ TEST(EndOfLevel, WaitsWhileBonusRemains) {
 }
 
 TEST(EndOfLevel, FrameLoopChecksOnlyWithoutEnemies) {
-    startgame(1);
+    startlivesgame(1);
     quietboard();
     ASSERT_GT(enemycount, 0);
     framepasses();
@@ -432,7 +427,7 @@ TEST(EndOfLevel, FrameLoopChecksOnlyWithoutEnemies) {
 }
 
 TEST(Scoreboard, ShowsFuseInThousandsMinusOne) {
-    startgame(2);
+    startlivesgame(2);
     guy[2].lives = 4;
     guy[2].bombs = 8;
     guy[2].range = 5;

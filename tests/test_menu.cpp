@@ -14,6 +14,7 @@
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/media.h"
 #include "platform/window.h"
 #include "state/state.h"
@@ -529,7 +530,7 @@ TEST(MenuDeathTest, YesAndEscEndTheProgram) {
         {
             openmenu();
             queueclick(options);
-            injectkey(27, 27);
+            injectkey(vkescape, escapechar);
             doevents();
             std::exit(3);
         },

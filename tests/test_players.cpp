@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "fixture.h"
 #include "game/guysprites.h"
 #include "game/players.h"
 #include "game/startup.h"
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -21,7 +23,7 @@
 namespace {
 
 // The ten movement and drop keys of both players.
-const int allkeys[] = {37, 38, 39, 40, 17, 65, 68, 87, 83, 81};
+const int allkeys[] = {vkleft, vkup, vkright, vkdown, vkcontrol, vka, vkd, vkw, vks, vkq};
 
 // Holds exactly the given keys, through the platform's key events.
 void holdkeys(std::initializer_list<int> down) {
@@ -116,16 +118,8 @@ class Players : public testing::Test {
     std::vector<Sheet> realsheets;
 
     void SetUp() override {
-        resetstate();
-        setdefaultsettings();
-        makeplayfield();
-        loadpictures();
-        randomize(11);
-        level = 0;
-        reset();
-        players = 2;
+        buildboard(0, 11);
         guyspeed = 0.01f;
-        framestep = 1;
         coincount = enemycount = 0;
         for (int x = 0; x <= 16; ++x)
             for (int y = 0; y <= 12; ++y) setkind(x, y, 1);
@@ -180,9 +174,19 @@ TEST_F(Players, KeyReadingLooksAheadForLeftAndUpAndLetsRowKeysShadow) {
         {"Down into a rock turns without moving", 1, 5, 5, {{5, 6}}, {40}, 2, D, 3, 5, 5},
         {"Left refused by the look-ahead", 1, 5, 5, {{4, 5}}, {37}, 1, 0, 1, 5, 5},
         {"Up refused by the look-ahead", 1, 5, 5, {{5, 4}}, {38}, 2, 0, 2, 5, 5},
-        {"Left and Up at a crossing, rock to the left", 1, 5, 5, {{4, 5}}, {37, 38}, 2, 0, 2, 5, 5},
-        {"Right shadows Up", 1, 5, 5, {}, {39, 38}, 1, R, 2, 5.01f, 5},
-        {"Left shadows Down", 1, 5, 5, {}, {37, 40}, 1, L, 4, 4.99f, 5},
+        {"Left and Up at a crossing, rock to the left",
+         1,
+         5,
+         5,
+         {{4, 5}},
+         {vkleft, vkup},
+         2,
+         0,
+         2,
+         5,
+         5},
+        {"Right shadows Up", 1, 5, 5, {}, {vkright, vkup}, 1, R, 2, 5.01f, 5},
+        {"Left shadows Down", 1, 5, 5, {}, {vkleft, vkdown}, 1, L, 4, 4.99f, 5},
         {"Left at 4.3 with square 3 ground", 1, 4.3f, 5, {}, {37}, 2, L, 4, 4.29f, 5},
         {"Left at 4.3 with square 3 a rock", 1, 4.3f, 5, {{3, 5}}, {37}, 2, 0, 2, 4.31f, 5},
         {"Left at 4.8 looks at square 4", 1, 4.8f, 5, {{3, 5}}, {37}, 2, L, 4, 4.79f, 5},
@@ -190,7 +194,7 @@ TEST_F(Players, KeyReadingLooksAheadForLeftAndUpAndLetsRowKeysShadow) {
         {"Right is not read between two rows", 1, 5, 4.5f, {}, {39}, 3, 0, 3, 5, 4.51f},
         {"Player 2 reads W, A, S, D", 2, 5, 5, {}, {65}, 2, L, 4, 4.99f, 5},
         {"Player 2 Down", 2, 5, 5, {}, {83}, 2, D, 3, 5, 5.01f},
-        {"Player 1's keys leave player 2 alone", 2, 5, 5, {}, {37, 38}, 2, 0, 2, 5, 5},
+        {"Player 1's keys leave player 2 alone", 2, 5, 5, {}, {vkleft, vkup}, 2, 0, 2, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +231,7 @@ TEST_F(Players, KeyReadingClearsTheFlagsAndDropsOnlyWithBombsInHand) {
     // Drop is read wherever the player stands, while bombs are in hand.
     guy[1].x = 4.5f;
     guy[2].y = 7.25f;
-    holdkeys({17, 81});
+    holdkeys({vkcontrol, vkq});
     guy[1].bombs = 0;
     guy[2].bombs = 1;
     readkeys();

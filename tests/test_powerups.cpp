@@ -37,7 +37,7 @@ int placepowerup(Integer kind, Integer amount, Integer x, Integer y) {
     return i;
 }
 
-void frame() {
+void powerupframe() {
     poweruppass();
     popuppass();
     if (bolting != 0) boltsweep();
@@ -262,7 +262,7 @@ TEST(Powerups, BoltSweepBreaksEveryBlockOfLevelZero) {
 
     // The sweep starts in the frame the bolt is taken.
     int sweeps = 0;
-    frame();
+    powerupframe();
     sweeps += 1;
     ASSERT_EQ(bolting, 1);
     while (bolting != 0 && sweeps < 3000) {
@@ -270,7 +270,7 @@ TEST(Powerups, BoltSweepBreaksEveryBlockOfLevelZero) {
             EXPECT_EQ(boltx, 1);
             EXPECT_EQ(bolty, 0);
         }
-        frame();
+        powerupframe();
         ++sweeps;
     }
     EXPECT_EQ(sweeps, 2210);
@@ -293,7 +293,7 @@ TEST(Powerups, BoltSweepBreaksEveryBlockOfLevelZero) {
         EXPECT_LE(powerup[i].kind, 6);
     }
 
-    for (int f = 0; f < 600 && popupcount > 0; ++f) frame();
+    for (int f = 0; f < 600 && popupcount > 0; ++f) powerupframe();
     EXPECT_EQ(popupcount, 0);
     EXPECT_EQ(guy[1].score, 59 * 10 + 50);
     EXPECT_EQ(guy[2].score, 0);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fixture.h"
 #include "game/form1.h"
 #include "game/startup.h"
 #include "platform/clock.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
-void startgame() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+// Two players on level 0, the clock at 0, no sound.
+void startsoak() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    resetstate();
-    setdefaultsettings();
-    players = 2;
-    simulateclock(0);
-    startup(5, 0);
+    startgame(2, 0, 5, 0);
 }
 
 bool contains(const std::string& s, const std::string& part) {
@@ -63,7 +60,7 @@ TEST(Soak, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST(Invariants, AFreshGameKeepsThem) {
-    startgame();
+    startsoak();
     EXPECT_EQ(checkinvariants(), "");
     for (int f = 0; f < 300; ++f) frame();
     EXPECT_EQ(checkinvariants(), "");
@@ -122,7 +119,7 @@ TEST(Invariants, EachBrokenStateIsReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        startgame();
+        startsoak();
         ASSERT_EQ(checkinvariants(), "");
         c.breakit();
         std::string e = checkinvariants();
@@ -132,7 +129,7 @@ TEST(Invariants, EachBrokenStateIsReported) {
 
 TEST(Invariants, ASpriteAHairPastTheEdgeIsNoFault) {
     // Gliding in single precision lands a player on 16.000023 now and then.
-    startgame();
+    startsoak();
     guy[2].x = 16.000023f;
     guy[1].y = -0.00001f;
     EXPECT_EQ(checkinvariants(), "");
@@ -142,7 +139,7 @@ TEST(Invariants, AStackedBombGoingOffLeavesItsPartnerUnflaggedForAFrame) {
     // Two bomb-grid bombs on one square, the later slot going off first: its
     // explosion clears the flag after the earlier one's pass has set it, and
     // the earlier one follows in the next frame, set off by the centre's fire.
-    startgame();
+    startsoak();
     enemycount = 0;
     const Integer x = 8, y = 6;
     ASSERT_EQ(square[x][y].kind, 1);
@@ -165,7 +162,7 @@ TEST(Invariants, AStackedBombGoingOffLeavesItsPartnerUnflaggedForAFrame) {
 }
 
 TEST(Invariants, AGridBombOnABlockLeavesBlocksleftAsItWas) {
-    startgame();
+    startsoak();
     int bx = 0, by = 0;
     ASSERT_TRUE(gridblock(bx, by));
     int before = blocksleft;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/keyboard.h"
 
 #include <cstdlib>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "fixture.h"
 #include "game/form1.h"
 #include "game/lives.h"
 #include "game/startup.h"
@@ -23,16 +25,6 @@
 #include "state/state.h"
 
 namespace {
-
-void startgame(Integer nplayers, Integer firstlevel = 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    resetstate();
-    setdefaultsettings();
-    players = nplayers;
-    simulateclock(100000);
-    batchstart = 0; // as at program start: no batch yet
-    startup(11, firstlevel);
-}
 
 bool endswith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -273,12 +265,12 @@ TEST(Pause, FreezesAllButTheTimeLabel) {
     gamespeed = 15;
     guy[1].hurttime = 500;
     ASSERT_GT(enemycount, 0);
-    injectkey(19, 0);
+    injectkey(vkpause, 0);
     frame();
     EXPECT_EQ(paused, -1);
     EXPECT_TRUE(Pauselbl.visible);
 
-    injectkey(72, 'h'); // the grid key works while paused
+    injectkey(vkh, 'h'); // the grid key works while paused
     doevents();
     ASSERT_EQ(bombcount, 48);
 
@@ -299,7 +291,7 @@ TEST(Pause, FreezesAllButTheTimeLabel) {
     EXPECT_EQ(bomb[1].fuse, 1200);
     EXPECT_EQ(timebonuslbl.caption, "0");
 
-    injectkey(19, 0);
+    injectkey(vkpause, 0);
     framepasses();
     EXPECT_EQ(paused, 0);
     EXPECT_FALSE(Pauselbl.visible);
@@ -311,7 +303,7 @@ TEST(Pause, FreezesAllButTheTimeLabel) {
 
 TEST(BombGrid, FortyEightPerPressWithinTheTable) {
     startgame(2);
-    injectkey(72, 'h');
+    injectkey(vkh, 'h');
     doevents();
     ASSERT_EQ(bombcount, 48);
     std::set<std::pair<int, int>> squares;
@@ -333,14 +325,14 @@ TEST(BombGrid, FortyEightPerPressWithinTheTable) {
     EXPECT_EQ(bomb[1].fuse, 1200);
     EXPECT_EQ(bomb[48].fuse, 2400);
 
-    injectkey(72, 'h');
+    injectkey(vkh, 'h');
     doevents();
     EXPECT_EQ(bombcount, 96);
     EXPECT_EQ(bomb[49].fuse, 1200);
     EXPECT_EQ(bomb[96].x, 16);
     EXPECT_EQ(bomb[96].y, 12);
 
-    injectkey(72, 'h');
+    injectkey(vkh, 'h');
     doevents();
     EXPECT_EQ(bombcount, 100);
     EXPECT_EQ(bomb[97].x, 2);
@@ -401,11 +393,11 @@ TEST(Music, LoopsWhenTheTuneEnds) {
 
 TEST(Pause, PTogglesLikeThePauseKey) {
     startgame(1);
-    injectkey(80, 'p');
+    injectkey(vkp, 'p');
     doevents();
     EXPECT_EQ(paused, -1);
     EXPECT_TRUE(Pauselbl.visible);
-    injectkey(80, 'P');
+    injectkey(vkp, 'P');
     doevents();
     EXPECT_EQ(paused, 0);
     EXPECT_FALSE(Pauselbl.visible);
@@ -413,7 +405,7 @@ TEST(Pause, PTogglesLikeThePauseKey) {
 
 TEST(Keys, OtherKeysChangeNothing) {
     startgame(1);
-    injectkey(65, 'a');
+    injectkey(vka, 'a');
     injectkey(13, 13);
     doevents();
     Form_KeyPress('x');
@@ -426,7 +418,7 @@ TEST(KeysDeathTest, EscAndCloseEndTheProgram) {
     EXPECT_EXIT(
         {
             startgame(1);
-            injectkey(27, 27);
+            injectkey(vkescape, escapechar);
             doevents();
             std::exit(3);
         },
@@ -444,12 +436,12 @@ TEST(KeysDeathTest, EscAndCloseEndTheProgram) {
 // are composed again for the screen: what is shown stays the whole window.
 TEST(Startup, ScreenShowsTheWholeWindowDuringPlay) {
     startgame(2);
-    injectkeystate(39, true); // player 1 walks right, player 2 left
-    injectkeystate(65, true);
+    injectkeystate(vkright, true); // player 1 walks right, player 2 left
+    injectkeystate(vka, true);
     for (int k = 0; k < 30; ++k) {
         for (int i = 0; i < 200; ++i) frame();
-        if (k == 3) injectkeystate(17, true); // a bomb, its fire and the shake
-        if (k == 4) injectkeystate(17, false);
+        if (k == 3) injectkeystate(vkcontrol, true); // a bomb, its fire and the shake
+        if (k == 4) injectkeystate(vkcontrol, false);
         SDL_Delay(20); // a display refresh interval passes
         doevents();
         Picture shown = shownpicture(Form1);
@@ -457,7 +449,7 @@ TEST(Startup, ScreenShowsTheWholeWindowDuringPlay) {
         ASSERT_TRUE(shown.pixels == composewindow(Form1).pixels)
             << "after " << (k + 1) * 200 << " frames";
     }
-    injectkeystate(39, false);
-    injectkeystate(65, false);
+    injectkeystate(vkright, false);
+    injectkeystate(vka, false);
     doevents();
 }
