@@ -451,7 +451,9 @@ TEST(Startup, ScreenShowsTheWholeWindowDuringPlay) {
         if (k == 3) injectkeystate(17, true); // a bomb, its fire and the shake
         if (k == 4) injectkeystate(17, false);
         SDL_Delay(20); // a display refresh interval passes
-        doevents();
+        // The next batch's first frame has time left and shows the window in its wait.
+        do frame();
+        while (framecount != 1);
         Picture shown = shownpicture(Form1);
         ASSERT_FALSE(shown.pixels.empty());
         ASSERT_TRUE(shown.pixels == composewindow(Form1).pixels)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -475,16 +476,31 @@ TEST(SimulatedClock, MovesOnlyWhenTold) {
     EXPECT_EQ(gettickcount(), 1005);
     advanceclock(10);
     EXPECT_EQ(gettickcount(), 1015);
-    waitingfor(1020.3); // to the first whole millisecond at the deadline
+    waituntil(1020.3); // to the first whole millisecond at the deadline
     EXPECT_EQ(gettickcount(), 1021);
-    waitingfor(900); // a deadline in the past does not go back
+    waituntil(900); // a deadline in the past does not go back
     EXPECT_EQ(gettickcount(), 1021);
     realclock();
     EXPECT_FALSE(clocksimulated());
     Long t0 = gettickcount();
     sleepms(20);
     EXPECT_GE(gettickcount() - t0, 20);
-    waitingfor(double(gettickcount()) + 1e6); // returns at once on the real clock
+}
+
+// The real clock's wait, a sleep and a short watch of the clock, never ends
+// before the deadline's tick (how soon after it ends is measured, not tested).
+TEST(RealClock, WaitEndsOnTheDeadlinesTick) {
+    realclock();
+    for (double step : {0.5, 3.0, 5.333, 16.0}) {
+        double deadline = gettickcount() + step;
+        waituntil(deadline);
+        double now = precisetickcount();
+        EXPECT_GE(gettickcount(), deadline) << step;
+        EXPECT_GE(now, std::ceil(deadline)) << step;
+    }
+    Long t0 = gettickcount();
+    waituntil(t0 - 10.0); // a deadline in the past returns at once
+    EXPECT_LE(gettickcount() - t0, 1);
 }
 
 TEST(QuestionBox, QueuedAnswersThenNoWithoutAScreen) {
