@@ -630,6 +630,7 @@ TEST_F(WindowTest, ShownPictureFollowsEveryChange) {
         step.change();
         SDL_Delay(40); // a display refresh interval passes
         doevents();
+        waitevent(gettickcount()); // the loops' waits show what changed
         Picture shown = shownpicture(w);
         Picture want = composewindow(w);
         ASSERT_EQ(shown.width, want.width) << step.what;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -97,9 +98,8 @@ std::vector<Control*> frontfirst(const Window& w, const Control* parent) {
 void fill(Picture& p, Rect clip, Rect r, Long colour) {
     r = intersect(intersect(r, clip), {0, 0, p.width, p.height});
     if (r.x1 <= r.x0) return; // wholly outside: a box parked beside the window
-    for (int y = r.y0; y < r.y1; ++y)
-        std::fill(&p.pixels[size_t(y) * p.width + r.x0], &p.pixels[size_t(y) * p.width + r.x1],
-                  std::uint32_t(colour));
+    fillpixelbox(&p.pixels[size_t(r.y0) * p.width + r.x0], p.width, r.x1 - r.x0, r.y1 - r.y0,
+                 std::uint32_t(colour));
 }
 
 void plot(Picture& p, Rect clip, int x, int y, Long colour) {
@@ -295,6 +295,10 @@ Way presentway() {
     return way;
 }
 
+// What a present is expected to cost at the least, in milliseconds.
+constexpr double mincost = 0.2;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
 // What the platform keeps for a shown window.
 struct Native {
     SDL_Window* window = nullptr;
@@ -318,7 +322,7 @@ struct Native {
     std::vector<Rect> damage;                  // what the present being made composes again
     bool dirty = true;                         // everything, bars included, goes again
     double lastpresent = -1e9;                 // msrunning() of the last present
-    double cost = 0.3;                         // ms the last presents took, at the most
+    double cost = mincost;                     // ms the last presents took, at the most
     Control* pressed = nullptr;                // where the last mouse button went down
     std::map<const Control*, int> gaugevalues; // gauge values last seen, for onchange
 };
@@ -637,13 +641,15 @@ bool repaint(Window& w) {
         pixels += long(box.x1 - box.x0) * (box.y1 - box.y0);
     }
     double composed = msrunning();
-    toscreen(*n, boxes, n->dirty);
+    bool whole = n->dirty;
+    toscreen(*n, boxes, whole);
     n->dirty = false;
     double end = msrunning();
     ++presenttally.presents;
     presenttally.microseconds += (end - start) * 1000;
-    // What a present may cost: the dearest of the last ones, slowly forgotten.
-    n->cost = std::max({0.2, n->cost * 0.9, end - start});
+    // What a present of a few boxes may cost: the dearest of the last ones,
+    // slowly forgotten (a whole window now and then is not the rule).
+    if (!whole) n->cost = std::max({mincost, n->cost * 0.9, end - start});
     n->lastpresent = end;
     if (tracing) {
         std::fprintf(stderr, "zoff-trace %.3f present \"%s\" %.1f us, %ld pixels in %zu boxes\n",
@@ -852,7 +858,6 @@ Viewport fitpicture(int outw, int outh, int picw, int pich) {
     return v;
 }
 
-
 namespace {
 
 // The window's size as the system counts it (mouse positions) and the size
@@ -978,8 +983,8 @@ void showwindow(Window& w) {
         // The window may be resized and maximised: the picture is scaled to fit.
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        n->window =
-            SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth, w.clientheight, flags);
+        n->window = SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth,
+                                     w.clientheight, flags);
         if (n->window) {
             SDL_SetWindowData(n->window, "zoff", &w);
             if (w.icon) seticon(n->window, *w.icon);
@@ -989,9 +994,9 @@ void showwindow(Window& w) {
                 if (!n->renderer)
                     n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
                 if (n->renderer)
-                    n->texture =
-                        SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_XBGR8888,
-                                          SDL_TEXTUREACCESS_STREAMING, w.clientwidth, w.clientheight);
+                    n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_XBGR8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, w.clientwidth,
+                                                   w.clientheight);
             }
             if (w.openwidth > 0 && w.openheight > 0)
                 SDL_SetWindowSize(n->window, w.openwidth, w.openheight);
@@ -1046,10 +1051,10 @@ void doevents() {
 
 namespace {
 
-// Shows every shown window whose present is due now, whose picture changed,
-// and for which there is time before the tick count reaches deadline; marks
-// in tried the ones looked at.
-void presentdue(double deadline, std::vector<Window*>& tried) {
+// Shows every shown window whose present is due now and whose picture
+// changed; with a deadline (the pacing's), only if there is time for it
+// before the tick count reaches it. Marks in tried the ones looked at.
+void presentdue(std::vector<Window*>& tried, double deadline = infinity) {
     double now = msrunning();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         Window* w = shown[i];
@@ -1057,8 +1062,11 @@ void presentdue(double deadline, std::vector<Window*>& tried) {
         if (!n || !due(*n, now) || std::find(tried.begin(), tried.end(), w) != tried.end())
             continue;
         tried.push_back(w);
-        double left = std::ceil(deadline) - precisetickcount();
-        if (clocksimulated() ? left > 0 : left > n->cost) repaint(*w);
+        double left = deadline == infinity ? infinity : std::ceil(deadline) - precisetickcount();
+        if (clocksimulated() ? left > 0 : left > n->cost)
+            repaint(*w);
+        else
+            n->cost = std::max(mincost, n->cost * 0.8); // the next rest may be long enough
     }
 }
 
@@ -1081,7 +1089,7 @@ void restuntil(double deadline) {
     std::vector<Window*> tried;
     if (clocksimulated()) {
         if (gettickcount() < deadline) lastrest = msrunning();
-        presentdue(deadline, tried);
+        presentdue(tried, deadline);
         waituntil(deadline);
         return;
     }
@@ -1089,7 +1097,7 @@ void restuntil(double deadline) {
     if (gettickcount() >= deadline) return;
     lastrest = msrunning();
     for (;;) {
-        presentdue(deadline, tried);
+        presentdue(tried, deadline);
         // Sleep until the next present is due, if that comes before the
         // deadline; else to the deadline itself.
         double next = untilnextdue(tried);
@@ -1105,12 +1113,12 @@ void restfor(int ms) {
     std::vector<Window*> tried;
     lastrest = msrunning();
     if (clocksimulated()) {
-        presentdue(gettickcount() + ms, tried);
+        presentdue(tried);
         sleepms(ms);
         return;
     }
     double end = lastrest + ms;
-    presentdue(precisetickcount() + ms, tried);
+    presentdue(tried);
     if (double left = end - msrunning(); left > 0)
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
     lastrest = msrunning();
@@ -1119,7 +1127,7 @@ void restfor(int ms) {
 void waitevent(double deadline) {
     lastrest = msrunning();
     std::vector<Window*> tried;
-    presentdue(deadline, tried);
+    presentdue(tried);
     if (clocksimulated()) return;
     for (;;) {
         double left = std::ceil(deadline) - precisetickcount();
@@ -1128,7 +1136,7 @@ void waitevent(double deadline) {
         double wait = next >= 0 ? std::min(next, left) : left;
         if (SDL_WaitEventTimeout(nullptr, int(std::ceil(wait))) == 1) break;
         if (next < 0 || next > left) break;
-        presentdue(deadline, tried);
+        presentdue(tried);
     }
     lastrest = msrunning();
 }
@@ -1146,13 +1154,13 @@ Picture shownpicture(Window& w) {
     if (SDL_MUSTLOCK(fb) && SDL_LockSurface(fb) != 0) return {};
     for (int y = 0; y < p.height; ++y) {
         int sy = v.y + y * v.height / p.height;
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(fb->pixels) +
-                                                           size_t(sy) * fb->pitch);
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(fb->pixels) + size_t(sy) * fb->pitch);
         for (int x = 0; x < p.width; ++x) {
             Uint8 r, g, b;
             SDL_GetRGB(row[v.x + x * v.width / p.width], fb->format, &r, &g, &b);
-            p.pixels[size_t(y) * p.width + x] = std::uint32_t(r) | std::uint32_t(g) << 8 |
-                                                std::uint32_t(b) << 16;
+            p.pixels[size_t(y) * p.width + x] =
+                std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16;
         }
     }
     if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
