@@ -1177,8 +1177,11 @@ bool nextevent(SDL_Event& e, int waitms) {
 }
 
 void endprogram() {
+    if (tracing) std::fprintf(stderr, "zoff-trace %.3f ending\n", msrunning());
     std::fflush(nullptr);
-    SDL_Quit();
+    // The system takes back the windows, the sound device and the rest.
+    // Shutting SDL down first (waiting for its audio thread, closing the
+    // display) took from a few to over a hundred milliseconds.
     std::_Exit(0);
 }
 
