@@ -639,6 +639,66 @@ TEST_F(WindowTest, ShownPictureFollowsEveryChange) {
     }
 }
 
+// The frame loop's rest shows what changed only when the batch has time
+// left; a late frame goes on at once and leaves it for a later rest.
+TEST_F(WindowTest, PacingRestShowsOnlyWithTimeLeft) {
+    Surface s;
+    playfield(s, nullptr);
+    showwindow(w);
+    simulateclock(1000);
+    fillbox(s, 1, 1, 2, 2, blue);
+    SDL_Delay(20); // a display refresh interval passes
+    long before = presentstats().presents;
+    restuntil(999.5); // the deadline has passed
+    EXPECT_EQ(presentstats().presents, before);
+    EXPECT_EQ(gettickcount(), 1000);
+    EXPECT_NE(Long(shownpicture(w).at(115, 70)), blue);
+    restuntil(1005.3);
+    EXPECT_EQ(presentstats().presents, before + 1);
+    EXPECT_EQ(gettickcount(), 1006);
+    EXPECT_TRUE(shownpicture(w).pixels == composewindow(w).pixels);
+    // Nothing changed since: the next rest shows nothing, even when due.
+    SDL_Delay(20);
+    restuntil(1010);
+    EXPECT_EQ(presentstats().presents, before + 1);
+    realclock();
+}
+
+// At twice the size every pixel is shown as a block of four, and only the
+// boxes that changed are drawn again.
+TEST_F(WindowTest, ShownPictureAtTwiceTheSizeFollowsChanges) {
+    Surface s;
+    playfield(s, nullptr);
+    Control& l = label("SCORE", 450, 20, 100, 30, white);
+    showwindow(w);
+    sizewindow(w, 2 * w.clientwidth, 2 * w.clientheight);
+    doevents();
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) fillbox(s, 0, 0, 1, 1, blue), fillbox(s, 9, 4, 10, 5, green);
+        if (step == 2) l.caption = "SCORE 10";
+        SDL_Delay(20);
+        waitevent(gettickcount());
+        Picture shown = shownpicture(w);
+        ASSERT_EQ(shown.width, w.clientwidth);
+        EXPECT_TRUE(shown.pixels == composewindow(w).pixels) << "step " << step;
+    }
+}
+
+// The menu's wait ends when an event comes, and leaves it for event processing.
+TEST_F(WindowTest, WaitForAnEventEndsWhenOneComes) {
+    std::vector<int> keys;
+    w.onkeydown = [&keys](int vk) { keys.push_back(vk); };
+    showwindow(w);
+    realclock();
+    injectkey(72, 'h');
+    double deadline = gettickcount() + 60000.0;
+    waitevent(deadline);
+    EXPECT_LT(gettickcount(), deadline);
+    EXPECT_TRUE(keys.empty()); // not taken by the wait
+    doevents();
+    EXPECT_EQ(keys, std::vector<int>{72});
+}
+
 // A window whose place would hang it over the screen's edge opens on the
 // screen (1024 x 768 under the dummy driver), and one too large for it at the corner.
 TEST_F(WindowTest, WindowsOpenOnTheScreen) {
