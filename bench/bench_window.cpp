@@ -1,9 +1,8 @@
-// The main thread's share of putting the game window on the screen: composing
-// the whole window (start-up, the shake, a changed label) and composing the
-// window again after a frame of play, when only the squares painted since and
-// the labels that changed are composed and handed over. The presenter
-// thread's share (the upload and the display) depends on the display and is
-// measured in a real window with zoffpace.
+// Putting the game window on the screen: composing the whole window
+// (start-up, the shake, a changed label), and a present during play, when only
+// the squares painted since and the labels that changed are composed again
+// and put on the screen (under the dummy driver its window surface; a real
+// display is measured with zoffpace).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,8 +25,8 @@ void BM_ComposeWholeGameWindow(benchmark::State& st) {
 }
 
 // A present during play: 47 frames (a display refresh interval at gamespeed
-// 15) with both players walking, then the events pass that composes what
-// they painted and hands it over.
+// 15) with both players walking, then the frame loop's rest that composes
+// what they painted and puts it on the screen.
 void BM_PresentDuringPlay(benchmark::State& st) {
     startbenchgame(2, 0);
     injectkeystate(vkright, true);
@@ -43,7 +42,7 @@ void BM_PresentDuringPlay(benchmark::State& st) {
         }
         SDL_Delay(17); // a display refresh interval passes
         st.ResumeTiming();
-        doevents();
+        restuntil(gettickcount() + 1.0);
     }
     PresentStats s = presentstats();
     st.counters["presents"] = double(s.presents);

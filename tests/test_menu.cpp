@@ -562,6 +562,22 @@ TEST(Title, FrameNumbersRunTwoToFortyNineAndBack) {
         EXPECT_EQ(titleframe(r.t), r.n) << r.t;
 }
 
+// The menu loop sleeps until the next title frame: the tick count it wakes
+// at is the first one showing another frame, ties and negative counts too.
+TEST(Title, NextChangeIsTheFirstTickWithAnotherFrame) {
+    for (Long t = -200; t <= 4900; ++t) {
+        Long u = nexttitlechange(t);
+        ASSERT_NE(titleframe(u), titleframe(t)) << "t " << t;
+        for (Long v = t + 1; v < u; ++v) ASSERT_EQ(titleframe(v), titleframe(t)) << "t " << t;
+    }
+    struct row {
+        Long t, next;
+    };
+    // 25 / 50 rounds to 0 and 75 / 50 to 2: frame 2 lasts to 25, frame 3 from 26 to 74.
+    for (row r : {row{0, 26}, row{24, 26}, row{26, 75}, row{-100, -74}})
+        EXPECT_EQ(nexttitlechange(r.t), r.next) << r.t;
+}
+
 TEST(Title, FramesComeFromTheirFilesByTheClock) {
     EXPECT_TRUE(endswith(titleframefile(7), "/small title/zofftitle 7.bmp")) << titleframefile(7);
     EXPECT_TRUE(endswith(titleframefile(23), "/small title/zofftitle 23.bmp"));

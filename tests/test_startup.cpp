@@ -442,8 +442,8 @@ TEST(Startup, ScreenShowsTheWholeWindowDuringPlay) {
         for (int i = 0; i < 200; ++i) frame();
         if (k == 3) injectkeystate(vkcontrol, true); // a bomb, its fire and the shake
         if (k == 4) injectkeystate(vkcontrol, false);
-        SDL_Delay(20); // a display refresh interval passes
-        doevents();
+        SDL_Delay(20);                   // a display refresh interval passes
+        restuntil(gettickcount() + 1.0); // a pacing wait with time left shows the window
         Picture shown = shownpicture(Form1);
         ASSERT_FALSE(shown.pixels.empty());
         ASSERT_TRUE(shown.pixels == composewindow(Form1).pixels)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -475,16 +476,31 @@ TEST(SimulatedClock, MovesOnlyWhenTold) {
     EXPECT_EQ(gettickcount(), 1005);
     advanceclock(10);
     EXPECT_EQ(gettickcount(), 1015);
-    waitingfor(1020.3); // to the first whole millisecond at the deadline
+    waituntil(1020.3); // to the first whole millisecond at the deadline
     EXPECT_EQ(gettickcount(), 1021);
-    waitingfor(900); // a deadline in the past does not go back
+    waituntil(900); // a deadline in the past does not go back
     EXPECT_EQ(gettickcount(), 1021);
     realclock();
     EXPECT_FALSE(clocksimulated());
     Long t0 = gettickcount();
     sleepms(20);
     EXPECT_GE(gettickcount() - t0, 20);
-    waitingfor(double(gettickcount()) + 1e6); // returns at once on the real clock
+}
+
+// The real clock's wait, a sleep and a short watch of the clock, never ends
+// before the deadline's tick (how soon after it ends is measured, not tested).
+TEST(RealClock, WaitEndsOnTheDeadlinesTick) {
+    realclock();
+    for (double step : {0.5, 3.0, 5.333, 16.0}) {
+        double deadline = gettickcount() + step;
+        waituntil(deadline);
+        double now = precisetickcount();
+        EXPECT_GE(gettickcount(), deadline) << step;
+        EXPECT_GE(now, std::ceil(deadline)) << step;
+    }
+    Long t0 = gettickcount();
+    waituntil(t0 - 10.0); // a deadline in the past returns at once
+    EXPECT_LE(gettickcount() - t0, 1);
 }
 
 TEST(QuestionBox, QueuedAnswersThenNoWithoutAScreen) {
@@ -614,12 +630,73 @@ TEST_F(WindowTest, ShownPictureFollowsEveryChange) {
         step.change();
         SDL_Delay(40); // a display refresh interval passes
         doevents();
+        waitevent(gettickcount()); // the loops' waits show what changed
         Picture shown = shownpicture(w);
         Picture want = composewindow(w);
         ASSERT_EQ(shown.width, want.width) << step.what;
         ASSERT_EQ(shown.height, want.height) << step.what;
         EXPECT_TRUE(shown.pixels == want.pixels) << "after " << step.what;
     }
+}
+
+// The frame loop's rest shows what changed only when the batch has time
+// left; a late frame goes on at once and leaves it for a later rest.
+TEST_F(WindowTest, PacingRestShowsOnlyWithTimeLeft) {
+    Surface s;
+    playfield(s, nullptr);
+    showwindow(w);
+    simulateclock(1000);
+    fillbox(s, 1, 1, 2, 2, blue);
+    SDL_Delay(20); // a display refresh interval passes
+    long before = presentstats().presents;
+    restuntil(999.5); // the deadline has passed
+    EXPECT_EQ(presentstats().presents, before);
+    EXPECT_EQ(gettickcount(), 1000);
+    EXPECT_NE(Long(shownpicture(w).at(115, 70)), blue);
+    restuntil(1005.3);
+    EXPECT_EQ(presentstats().presents, before + 1);
+    EXPECT_EQ(gettickcount(), 1006);
+    EXPECT_TRUE(shownpicture(w).pixels == composewindow(w).pixels);
+    // Nothing changed since: the next rest shows nothing, even when due.
+    SDL_Delay(20);
+    restuntil(1010);
+    EXPECT_EQ(presentstats().presents, before + 1);
+    realclock();
+}
+
+// At twice the size every pixel is shown as a block of four, and only the
+// boxes that changed are drawn again.
+TEST_F(WindowTest, ShownPictureAtTwiceTheSizeFollowsChanges) {
+    Surface s;
+    playfield(s, nullptr);
+    Control& l = label("SCORE", 450, 20, 100, 30, white);
+    showwindow(w);
+    sizewindow(w, 2 * w.clientwidth, 2 * w.clientheight);
+    doevents();
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) fillbox(s, 0, 0, 1, 1, blue), fillbox(s, 9, 4, 10, 5, green);
+        if (step == 2) l.caption = "SCORE 10";
+        SDL_Delay(20);
+        waitevent(gettickcount());
+        Picture shown = shownpicture(w);
+        ASSERT_EQ(shown.width, w.clientwidth);
+        EXPECT_TRUE(shown.pixels == composewindow(w).pixels) << "step " << step;
+    }
+}
+
+// The menu's wait ends when an event comes, and leaves it for event processing.
+TEST_F(WindowTest, WaitForAnEventEndsWhenOneComes) {
+    std::vector<int> keys;
+    w.onkeydown = [&keys](int vk) { keys.push_back(vk); };
+    showwindow(w);
+    realclock();
+    injectkey(72, 'h');
+    double deadline = gettickcount() + 60000.0;
+    waitevent(deadline);
+    EXPECT_LT(gettickcount(), deadline);
+    EXPECT_TRUE(keys.empty()); // not taken by the wait
+    doevents();
+    EXPECT_EQ(keys, std::vector<int>{72});
 }
 
 // A window whose place would hang it over the screen's edge opens on the

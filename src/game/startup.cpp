@@ -28,6 +28,11 @@
 Long framecount;
 Long batchstart;
 
+namespace {
+// How long a paused loop waits for an event at the most, in milliseconds.
+constexpr int pausedwait = 50;
+} // namespace
+
 void startup(std::uint64_t seed, Integer firstlevel) {
     randomize(seed);
     level = firstlevel;
@@ -144,9 +149,16 @@ void framepasses() {
 }
 
 void pacingwait() {
-    // Every frame of a batch has the same deadline; a late frame goes on at once.
-    double deadline = batchstart + 80.0 / gamespeed;
-    while (gettickcount() < deadline) waitingfor(deadline);
+    if (paused != 0) {
+        // Nothing moves until a key comes: wait for one instead of going
+        // round the loop for nothing, a little at a time.
+        waitevent(gettickcount() + pausedwait);
+        return;
+    }
+    // Every frame of a batch has the same deadline; a late frame goes on at
+    // once. The time left is where the picture goes to the screen and the
+    // machine rests.
+    restuntil(batchstart + 80.0 / gamespeed);
 }
 
 void frame() {

@@ -15,7 +15,8 @@ void startup(std::uint64_t seed, Integer firstlevel = 0);
 // One pass of the frame loop up to its wait: events, then the game's passes
 // unless paused.
 void framepasses();
-// Waits, without sleeping or taking events, until the batch's time is up.
+// Waits, without taking events, until the batch's time is up; shows the
+// windows when due on the way. A paused game waits for the next event.
 void pacingwait();
 // One whole frame: the passes and the wait.
 void frame();

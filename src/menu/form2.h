@@ -20,11 +20,14 @@ void form2startup();
 // One pass of the menu loop: events, the settings copied from the panel, the
 // title frame of the current tick count.
 void menupass();
-// The menu window's load handler: start-up, then menu passes for ever.
+// The menu window's load handler: start-up, then menu passes for ever, each
+// followed by a wait for the next event or the next title frame.
 [[noreturn]] void Form2_Load();
 
 // The title frame shown at tick count t: 2 to 49, a new one every 50 ms.
 int titleframe(Long t);
+// The first tick count after t at which the title frame changes.
+Long nexttitlechange(Long t);
 // The file of title frame n: "<program folder>/small title/zofftitle <n>.bmp".
 std::string titleframefile(int n);
 // The picture of title frame n, read from its file the first time it is

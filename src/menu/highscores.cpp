@@ -13,7 +13,7 @@ void curtains(int steps, int dx) {
         highscorebackL.left += dx;
         highscorebackr.left -= dx;
         doevents();
-        sleepms(2);
+        restfor(2);
     }
 }
 

@@ -36,13 +36,13 @@ void pressanimation(Control& c) {
         c.left += 1;
         c.top += 4;
         doevents();
-        sleepms(2);
+        restfor(2);
     }
     for (int i = 0; i < 30; ++i) {
         c.left -= 1;
         c.top -= 4;
         doevents();
-        sleepms(2);
+        restfor(2);
     }
 }
 
@@ -50,7 +50,7 @@ void slidebox(Control& box, int dy, int steps) {
     for (int i = 0; i < steps; ++i) {
         box.top += dy;
         doevents();
-        sleepms(2);
+        restfor(2);
     }
 }
 
@@ -141,15 +141,31 @@ const Picture& titleframepicture(int n) {
     return frames[n] = std::move(p);
 }
 
+namespace {
+Long titletick; // the tick count of the title frame shown last
+} // namespace
+
+Long nexttitlechange(Long t) {
+    int n = titleframe(t);
+    Long u = t + 1;
+    while (titleframe(u) == n && u - t < 100) ++u;
+    return u;
+}
+
 void menupass() {
     doevents();
     copysettings();
-    title.picture = &titleframepicture(titleframe(gettickcount()));
+    titletick = gettickcount();
+    title.picture = &titleframepicture(titleframe(titletick));
 }
 
 void Form2_Load() {
     form2startup();
-    for (;;) menupass();
+    for (;;) {
+        menupass();
+        // Nothing changes on its own until the next title frame is due.
+        waitevent(nexttitlechange(titletick));
+    }
 }
 
 void placeatmenu(Window& game) {

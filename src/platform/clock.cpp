@@ -1,19 +1,47 @@
-// The millisecond tick count: SDL's, or a simulated one that moves only when told.
+// The millisecond tick count, counted from the system's monotonic clock, or
+// a simulated one that moves only when told.
 #include "platform/clock.h"
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <thread>
 
 namespace {
 bool simulated = false;
 Long simtime = 0;
+
+using steady = std::chrono::steady_clock;
+const steady::time_point origin = steady::now();
+
+// Nanoseconds since the clock's origin.
+std::int64_t nanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now() - origin).count();
+}
+
+// Like GetTickCount the count wraps after 2^32 ms; Long holds its low 32 bits.
+Long wrapped(std::int64_t ms) {
+    return Long(std::uint32_t(std::uint64_t(ms)));
+}
+
+// How long before the awaited tick the sleep ends, in nanoseconds: a woken
+// thread is late by the system's timer slack and scheduling. The margin
+// follows how late the last wakes were (half again as much, slowly
+// forgotten): small on a quiet machine, larger on a busy one.
+constexpr std::int64_t leastmargin = 200'000, mostmargin = 1'500'000;
+std::int64_t wakemargin = leastmargin;
 } // namespace
 
 Long gettickcount() {
     if (simulated) return simtime;
-    // Wraps like GetTickCount after 2^32 ms; Long holds its low 32 bits.
-    return Long(std::uint32_t(SDL_GetTicks64()));
+    return wrapped(nanos() / 1'000'000);
+}
+
+double precisetickcount() {
+    if (simulated) return simtime;
+    std::int64_t ns = nanos();
+    return double(wrapped(ns / 1'000'000)) + double(ns % 1'000'000) / 1e6;
 }
 
 void sleepms(int ms) {
@@ -21,7 +49,7 @@ void sleepms(int ms) {
         simtime += ms;
         return;
     }
-    if (ms > 0) SDL_Delay(Uint32(ms));
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void simulateclock(Long t) {
@@ -41,8 +69,24 @@ void advanceclock(Long ms) {
     simtime += ms;
 }
 
-void waitingfor(double deadline) {
-    // The busy wait on the simulated clock would never end: jump to the first
-    // whole millisecond at or after the deadline instead.
-    if (simulated && simtime < deadline) simtime = Long(std::ceil(deadline));
+void waituntil(double deadline) {
+    if (simulated) {
+        // The first whole millisecond at or after the deadline.
+        if (simtime < deadline) simtime = Long(std::ceil(deadline));
+        return;
+    }
+    if (gettickcount() >= deadline) return;
+    // The moment the awaited tick begins, on the nanosecond clock: the tick
+    // count now and the whole milliseconds still to go.
+    std::int64_t ns = nanos();
+    double togo = std::ceil(deadline) - double(wrapped(ns / 1'000'000));
+    std::int64_t due = (ns / 1'000'000 + std::int64_t(togo)) * 1'000'000;
+    if (std::int64_t wake = due - wakemargin; wake > ns) {
+        std::this_thread::sleep_until(origin + std::chrono::nanoseconds(wake));
+        std::int64_t late = nanos() - wake;
+        wakemargin = std::clamp(std::max(late * 3 / 2, wakemargin * 63 / 64), leastmargin,
+                                mostmargin);
+    }
+    while (gettickcount() < deadline) {
+    }
 }

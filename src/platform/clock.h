@@ -5,6 +5,9 @@
 
 // Milliseconds since some fixed moment; increases by one per millisecond.
 Long gettickcount();
+// The tick count with the part of the millisecond gone by (whole on the
+// simulated clock): gettickcount() is its whole part.
+double precisetickcount();
 // Sleeps ms milliseconds (on the simulated clock: moves it on by ms).
 void sleepms(int ms);
 // Switches to the simulated clock, starting at t.
@@ -12,8 +15,9 @@ void simulateclock(Long t);
 bool clocksimulated();
 // Moves the simulated clock on by ms.
 void advanceclock(Long ms);
-// Called while busy-waiting for the tick count to reach deadline: nothing on
-// the real clock, a jump to the deadline on the simulated one.
-void waitingfor(double deadline);
+// Returns once the tick count has reached deadline, at once when it has:
+// sleeps until shortly before the tick that reaches it, then watches the
+// clock for the rest. The simulated clock jumps to that tick instead.
+void waituntil(double deadline);
 // Goes back to the real clock.
 void realclock();

@@ -3,6 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Fills n pixels from p with the colour of block: copies of the block, each
+// of a fixed size the compiler turns into a few wide stores (a plain loop
+// stores one pixel at a time).
+inline void fillfromblock(std::uint32_t* p, int n, const std::uint32_t (&block)[16]) {
+    for (; n >= 16; n -= 16, p += 16) std::memcpy(p, block, sizeof block);
+    if (n >= 8) std::memcpy(p, block, 8 * sizeof *p), p += 8, n -= 8;
+    if (n >= 4) std::memcpy(p, block, 4 * sizeof *p), p += 4, n -= 4;
+    for (; n > 0; --n) *p++ = block[0];
+}
+
+} // namespace
+
+void fillpixelrow(std::uint32_t* p, int n, std::uint32_t c) {
+    fillpixelbox(p, n, n, 1, c);
+}
+
+void fillpixelbox(std::uint32_t* p, int stride, int w, int h, std::uint32_t c) {
+    if (w <= 0 || h <= 0) return;
+    std::uint32_t block[16];
+    for (std::uint32_t& b : block) b = c;
+    for (int y = 0; y < h; ++y) fillfromblock(p + size_t(y) * stride, w, block);
+}
 
 Sheet makesheet(Picture picture, int cols) {
     Sheet sh;
@@ -106,10 +132,8 @@ void fillpixels(Surface& s, int x0, int y0, int x1, int y1, Long c) {
     x1 = std::min(x1, s.width - 1);
     y1 = std::min(y1, s.height - 1);
     if (x0 > x1 || y0 > y1) return;
-    for (int y = y0; y <= y1; ++y) {
-        auto* row = &s.pixels[size_t(y) * s.width];
-        std::fill(row + x0, row + x1 + 1, std::uint32_t(c));
-    }
+    fillpixelbox(&s.pixels[size_t(y0) * s.width + x0], s.width, x1 - x0 + 1, y1 - y0 + 1,
+                 std::uint32_t(c));
     painted(s, x0, y0, x1 + 1, y1 + 1);
 }
 

@@ -1,5 +1,6 @@
 // Windows: composing a control tree into one picture, showing it in an SDL
-// window, and the event processing that runs the windows' handlers.
+// window in the time the loops leave over, and the event processing that
+// runs the windows' handlers.
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -7,15 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <limits>
 #include <map>
-#include <mutex>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
@@ -99,9 +99,8 @@ std::vector<Control*> frontfirst(const Window& w, const Control* parent) {
 void fill(Picture& p, Rect clip, Rect r, Long colour) {
     r = intersect(intersect(r, clip), {0, 0, p.width, p.height});
     if (r.x1 <= r.x0) return; // wholly outside: a box parked beside the window
-    for (int y = r.y0; y < r.y1; ++y)
-        std::fill(&p.pixels[size_t(y) * p.width + r.x0], &p.pixels[size_t(y) * p.width + r.x1],
-                  std::uint32_t(colour));
+    fillpixelbox(&p.pixels[size_t(r.y0) * p.width + r.x0], p.width, r.x1 - r.x0, r.y1 - r.y0,
+                 std::uint32_t(colour));
 }
 
 void plot(Picture& p, Rect clip, int x, int y, Long colour) {
@@ -277,20 +276,42 @@ Control* hit(const Window& w, const Control* parent, int px, int py, Rect clip, 
 
 // ---------------------------------------------------------------------------
 // Native windows
+//
+// Everything runs on the one thread that runs the game. The windows go to the
+// screen in the time the loops leave over: the frame loop's pacing wait, the
+// menu's wait for its next event and its animations' pauses (rest...,
+// waitevent below). Event processing shows them only when no loop has rested
+// for a while.
 
-// What the platform keeps for a shown window. The window is the main
-// thread's; the renderer and texture are the presenter's.
+// The two ways to the screen: SDL's window surface with its update
+// rectangles, the picture scaled by us (no OpenGL anywhere), or SDL's
+// renderer with a streaming texture. ZOFF_PRESENT=renderer picks the second,
+// for measuring one against the other.
+enum class Way { Surface, Renderer };
+Way presentway() {
+    static const Way way = [] {
+        const char* e = std::getenv("ZOFF_PRESENT");
+        return e && std::strcmp(e, "renderer") == 0 ? Way::Renderer : Way::Surface;
+    }();
+    return way;
+}
+
+// What a present is expected to cost at the least, in milliseconds.
+constexpr double mincost = 0.2;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// What the platform keeps for a shown window.
 struct Native {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr; // the renderer way
     SDL_Texture* texture = nullptr;
-    // The window's picture passes from thread to thread in three copies, and
-    // only the parts that changed are copied on: composed is the main
-    // thread's and always whole; pending holds what was handed over, of which
-    // pendingbox is not shown yet; showing is the presenter's.
-    Picture composed, pending, showing;
-    Rect pendingbox;
-    bool haspending = false;
+    // The window's picture, whole, composed again only where it changed. The
+    // screen holds the one other copy (the window surface or the texture).
+    Picture composed;
+    SDL_Surface* source = nullptr; // composed's pixels, for SDL's scaled blit
+    // The window surface last drawn on: a new one (resized, fullscreen) is drawn whole.
+    SDL_Surface* screen = nullptr;
+    int screenw = 0, screenh = 0;
     // Each control's look and reach when last presented, and the window's colour.
     struct Seen {
         const Control* control = nullptr;
@@ -300,16 +321,17 @@ struct Native {
     std::vector<Seen> seen;
     Long seenback = -1;
     std::vector<Rect> damage;                  // what the present being made composes again
-    bool dirty = true;                         // present again even if the look did not change
-    Uint64 lastpresent = 0;                    // SDL ticks of the last present
+    bool dirty = true;                         // everything, bars included, goes again
+    double lastpresent = -1e9;                 // msrunning() of the last present
+    double cost = mincost;                     // ms the last presents took, at the most
     Control* pressed = nullptr;                // where the last mouse button went down
     std::map<const Control*, int> gaugevalues; // gauge values last seen, for onchange
 };
 
-// With ZOFF_TRACE set in the environment every present (composed on the main
-// thread, then shown by the presenter) and every mouse button going down is
-// written to standard error with its time since the program started, for
-// measuring start-up and the cost and rate of presents.
+// With ZOFF_TRACE set in the environment every present (composed, then put
+// on the screen) and every mouse button going down is written to standard
+// error with its time since the program started, for measuring start-up and
+// the cost and rate of presents.
 const auto programstart = std::chrono::steady_clock::now();
 // The first line gives the moment the program started on the system's clock
 // (milliseconds since 1970), so that a measurement from outside can join on.
@@ -321,7 +343,10 @@ const bool tracing = [] {
     std::fprintf(stderr, "zoff-trace 0.000 start %.3f\n", epoch);
     return true;
 }();
-PresentStats presenttally; // the main thread's half of the figures
+PresentStats presenttally;
+double lastrest = -1e9; // msrunning() when a loop last rested
+// After so many milliseconds without a rest, event processing shows the windows.
+constexpr double restedlately = 100;
 
 double msrunning() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -329,134 +354,136 @@ double msrunning() {
         .count();
 }
 
-// ---------------------------------------------------------------------------
-// The presenter
-//
-// A thread of its own puts the composed pictures on the screen, so the frame
-// loop never waits for the display or the system's drawing. It owns every
-// renderer and texture (an OpenGL context belongs to the thread that made it);
-// the main thread keeps the windows and takes their events. SDL's video calls
-// of the two threads never run at once: both hold the video lock for them.
-// The frame loop's event pump only tries the lock, so while a present is under
-// way a frame goes on without the system's newest events (they wait a few
-// milliseconds for the next frame).
-
-struct Presenter {
-    std::mutex video;                      // SDL's video calls, one thread at a time
-    std::mutex handoff;                    // guards everything below
-    std::condition_variable wake, jobdone; // jobdone: a job or a present finished
-    struct Job {
-        std::function<void()> run;
-        bool* done;
-    };
-    std::deque<Job> jobs;        // run on the presenter thread, in order
-    std::deque<Native*> waiting; // windows with a pending picture
-    PresentStats stats;          // the presenter's half of the figures
-    bool started = false;
+// Our pixels (red in the low byte) in a 32-bit screen format whose colours
+// sit in whole bytes: whether red and blue trade places, and the alpha bits.
+struct Pixelswap {
+    bool swap = false;
+    std::uint32_t alpha = 0;
+    bool ok = false;
 };
-
-Presenter& presenter() {
-    // Never destroyed: the thread outlives the program's static objects.
-    static Presenter* p = new Presenter;
-    return *p;
+Pixelswap pixelswapfor(const SDL_PixelFormat* f) {
+    Pixelswap s;
+    if (f->BytesPerPixel != 4 || f->Gmask != 0x0000FF00u) return s;
+    if (f->Rmask == 0x000000FFu && f->Bmask == 0x00FF0000u) s.ok = true;
+    if (f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu) s.ok = s.swap = true;
+    s.alpha = f->Amask;
+    return s;
 }
 
-std::mutex& videolock() {
-    return presenter().video;
+inline std::uint32_t screenpixel(std::uint32_t p, const Pixelswap& s) {
+    if (s.swap) p = (p & 0x0000FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    return p | s.alpha;
 }
 
-// Runs fn on the presenter thread and waits until it has run. Not with the video lock held.
-void onpresenter(const std::function<void()>& fn) {
-    Presenter& pr = presenter();
-    std::unique_lock lk(pr.handoff);
-    bool done = false;
-    pr.jobs.push_back({fn, &done});
-    pr.wake.notify_one();
-    pr.jobdone.wait(lk, [&done] { return done; });
-}
-
-// Copies the rows of box from one picture to another of the same size.
-void copybox(Picture& to, const Picture& from, Rect box) {
-    if (to.width != from.width || to.height != from.height) {
-        to.width = from.width;
-        to.height = from.height;
-        to.pixels.resize(from.pixels.size());
-    }
-    box = intersect(box, {0, 0, from.width, from.height});
-    if (box.empty()) return;
-    for (int y = box.y0; y < box.y1; ++y)
-        std::memcpy(&to.pixels[size_t(y) * to.width + box.x0],
-                    &from.pixels[size_t(y) * from.width + box.x0],
-                    size_t(box.x1 - box.x0) * sizeof(std::uint32_t));
-}
-
-// Hands boxes of a window's composed picture over to the presenter.
-void handover(Native& n, const std::vector<Rect>& boxes) {
-    Presenter& pr = presenter();
-    std::lock_guard lk(pr.handoff);
-    Rect all;
-    for (const Rect& box : boxes) {
-        copybox(n.pending, n.composed, box);
-        all = unite(all, box);
-    }
-    n.pendingbox = n.haspending ? unite(n.pendingbox, all) : all;
-    if (!n.haspending) {
-        n.haspending = true;
-        pr.waiting.push_back(&n);
-    }
-    pr.wake.notify_one();
-}
-
-void show(Native& n, Rect box); // below: puts n.showing on the screen, box changed
-
-// The presenter thread: jobs first, then the waiting pictures, one at a time.
-void presenterloop() {
-    Presenter& pr = presenter();
-    std::unique_lock lk(pr.handoff);
-    for (;;) {
-        pr.wake.wait(lk, [&pr] { return !pr.jobs.empty() || !pr.waiting.empty(); });
-        if (!pr.jobs.empty()) {
-            Presenter::Job job = std::move(pr.jobs.front());
-            pr.jobs.pop_front();
-            lk.unlock();
-            job.run();
-            lk.lock();
-            *job.done = true;
-            pr.jobdone.notify_all();
+// Copies box of the picture to the screen surface at a whole scale k, each
+// pixel as a k x k block, with its top-left corner at (ox, oy).
+void copyscaled(SDL_Surface* to, const Picture& p, Rect box, int k, int ox, int oy,
+                const Pixelswap& s) {
+    int w = box.x1 - box.x0;
+    auto* base = static_cast<std::uint8_t*>(to->pixels);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const std::uint32_t* src = &p.pixels[size_t(y) * p.width + box.x0];
+        auto* row = reinterpret_cast<std::uint32_t*>(base + size_t(oy + y * k) * to->pitch) +
+                    (ox + box.x0 * k);
+        if (k == 1) {
+            for (int x = 0; x < w; ++x) row[x] = screenpixel(src[x], s);
             continue;
         }
-        Native* n = pr.waiting.front();
-        pr.waiting.pop_front();
-        Rect box = n->pendingbox;
-        copybox(n->showing, n->pending, box);
-        n->haspending = false;
-        lk.unlock();
-        auto start = std::chrono::steady_clock::now();
-        {
-            std::lock_guard v(pr.video);
-            show(*n, box);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t c = screenpixel(src[x], s);
+            for (int i = 0; i < k; ++i) row[x * k + i] = c;
         }
-        double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count();
-        if (tracing)
-            std::fprintf(stderr, "zoff-trace %.3f shown %.1f us\n", msrunning() - us / 1000, us);
-        lk.lock();
-        ++pr.stats.shown;
-        pr.stats.showmicroseconds += us;
-        pr.jobdone.notify_all();
+        for (int i = 1; i < k; ++i) {
+            auto* next =
+                reinterpret_cast<std::uint32_t*>(base + size_t(oy + y * k + i) * to->pitch) +
+                (ox + box.x0 * k);
+            std::memcpy(next, row, size_t(w) * k * sizeof(std::uint32_t));
+        }
     }
 }
 
-// Takes the system's events into SDL's queue, unless the presenter has SDL
-// now; the pads are read either way.
-void pumpevents() {
-    if (videolock().try_lock()) {
-        SDL_PumpEvents();
-        videolock().unlock();
-    } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
-        SDL_JoystickUpdate();
+// The window surface to draw on, with its pixels at hand; nullptr without one.
+SDL_Surface* screensurface(Native& n) {
+    SDL_Surface* fb = n.window ? SDL_GetWindowSurface(n.window) : nullptr;
+    if (!fb || fb->w <= 0 || fb->h <= 0) return nullptr;
+    return fb;
+}
+
+// Puts the boxes of the composed picture on the screen, scaled to fit the
+// window as it is now; whole: the picture and the bars around it.
+void toscreen(Native& n, const std::vector<Rect>& boxes, bool whole) {
+    const Picture& p = n.composed;
+    if (p.pixels.empty()) return;
+    if (presentway() == Way::Renderer) {
+        if (!n.texture) return;
+        for (Rect box : boxes) {
+            box = intersect(box, {0, 0, p.width, p.height});
+            if (box.empty()) continue;
+            SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+            SDL_UpdateTexture(n.texture, &r, &p.pixels[size_t(box.y0) * p.width + box.x0],
+                              p.width * 4);
+        }
+        int ow = 0, oh = 0;
+        SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(n.renderer); // the bars
+        if (SDL_GetRendererOutputSize(n.renderer, &ow, &oh) == 0) {
+            Viewport v = fitpicture(ow, oh, p.width, p.height);
+            bool sharp = v.width % p.width == 0 && v.height % p.height == 0;
+            SDL_SetTextureScaleMode(n.texture, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_Rect dst{v.x, v.y, v.width, v.height};
+            SDL_RenderCopy(n.renderer, n.texture, nullptr, &dst);
+        }
+        SDL_RenderPresent(n.renderer);
+        return;
     }
+    SDL_Surface* fb = screensurface(n);
+    if (!fb) return;
+    if (fb != n.screen || fb->w != n.screenw || fb->h != n.screenh) {
+        whole = true;
+        n.screen = fb;
+        n.screenw = fb->w;
+        n.screenh = fb->h;
+    }
+    Viewport v = fitpicture(fb->w, fb->h, p.width, p.height);
+    int k = v.width / p.width;
+    bool sharp = k >= 1 && v.width == k * p.width && v.height == k * p.height;
+    Pixelswap s = pixelswapfor(fb->format);
+    std::vector<Rect> all;
+    const std::vector<Rect>& todo = whole ? (all = {{0, 0, p.width, p.height}}) : boxes;
+    if (SDL_MUSTLOCK(fb) && SDL_LockSurface(fb) != 0) return;
+    if (whole) SDL_FillRect(fb, nullptr, SDL_MapRGB(fb->format, 0, 0, 0));
+    std::vector<SDL_Rect> rects;
+    for (Rect box : todo) {
+        box = intersect(box, {0, 0, p.width, p.height});
+        if (box.empty()) continue;
+        SDL_Rect src{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        if (sharp && s.ok) {
+            copyscaled(fb, p, box, k, v.x, v.y, s);
+            rects.push_back({v.x + box.x0 * k, v.y + box.y0 * k, src.w * k, src.h * k});
+            continue;
+        }
+        // Any other size: SDL's scaled blit of the box alone.
+        if (!n.source || n.source->pixels != p.pixels.data()) {
+            if (n.source) SDL_FreeSurface(n.source);
+            n.source = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint32_t*>(p.pixels.data()), p.width, p.height, 32, p.width * 4,
+                SDL_PIXELFORMAT_XBGR8888);
+            if (!n.source) break;
+        }
+        int dx0 = v.x + box.x0 * v.width / p.width, dy0 = v.y + box.y0 * v.height / p.height;
+        int dx1 = v.x + (box.x1 * v.width + p.width - 1) / p.width;
+        int dy1 = v.y + (box.y1 * v.height + p.height - 1) / p.height;
+        SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+        if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+        SDL_BlitScaled(n.source, &src, fb, &dst);
+        if (SDL_MUSTLOCK(fb)) SDL_LockSurface(fb);
+        rects.push_back(dst);
+    }
+    if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+    if (whole)
+        SDL_UpdateWindowSurface(n.window);
+    else if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(n.window, rects.data(), int(rects.size()));
 }
 
 std::vector<Window*> shown;  // shown windows, in the order shown
@@ -567,15 +594,14 @@ Window* windowofevent(Uint32 id) {
 }
 
 // Refresh interval of the display in milliseconds.
-Uint64 refreshinterval() {
-    static Uint64 ms = 0;
+double refreshinterval() {
+    static double ms = 0;
     if (ms == 0) {
         SDL_DisplayMode mode;
         int hz = 60;
-        std::lock_guard v(videolock());
         if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
             hz = mode.refresh_rate;
-        ms = std::max<Uint64>(1, Uint64(1000 / hz));
+        ms = 1000.0 / hz;
     }
     return ms;
 }
@@ -596,35 +622,47 @@ void gaugechanges(Window& w) {
     }
 }
 
-void repaint(Window& w, Uint64 now) {
+// Composes again what changed in a window since its last present (the boxes
+// painted on a playfield, and where a control changed) and puts just that on
+// the screen; false when nothing had changed.
+bool repaint(Window& w) {
     Native* n = nativeof(w);
-    if (!n || !n->renderer) return;
-    // Only what changed is composed again and handed over: the boxes painted
-    // on a playfield, and where a control changed.
+    if (!n || !n->window || (presentway() == Way::Renderer && !n->texture)) return false;
     std::vector<Rect>& boxes = n->damage;
     boxes.clear();
     paintedboxes(w, boxes);
     if (Rect changed = changedbox(w, *n); !changed.empty()) boxes.push_back(changed);
     if (n->dirty || n->composed.width != w.clientwidth || n->composed.height != w.clientheight)
         boxes.assign(1, {0, 0, w.clientwidth, w.clientheight});
-    if (!boxes.empty()) {
-        double start = msrunning();
-        long pixels = 0;
-        for (const Rect& box : boxes) {
-            composebox(n->composed, w, box);
-            pixels += long(box.x1 - box.x0) * (box.y1 - box.y0);
-        }
-        handover(*n, boxes);
-        n->dirty = false;
-        double us = (msrunning() - start) * 1000;
-        ++presenttally.presents;
-        presenttally.microseconds += us;
-        if (tracing)
-            std::fprintf(stderr,
-                         "zoff-trace %.3f present \"%s\" %.1f us, %ld pixels in %zu boxes\n", start,
-                         w.caption.c_str(), us, pixels, boxes.size());
+    if (boxes.empty()) return false;
+    double start = msrunning();
+    long pixels = 0;
+    for (const Rect& box : boxes) {
+        composebox(n->composed, w, box);
+        pixels += long(box.x1 - box.x0) * (box.y1 - box.y0);
     }
-    n->lastpresent = now;
+    double composed = msrunning();
+    bool whole = n->dirty;
+    toscreen(*n, boxes, whole);
+    n->dirty = false;
+    double end = msrunning();
+    ++presenttally.presents;
+    presenttally.microseconds += (end - start) * 1000;
+    // What a present of a few boxes may cost: the dearest of the last ones,
+    // slowly forgotten (a whole window now and then is not the rule).
+    if (!whole) n->cost = std::max({mincost, n->cost * 0.9, end - start});
+    n->lastpresent = end;
+    if (tracing) {
+        std::fprintf(stderr, "zoff-trace %.3f present \"%s\" %.1f us, %ld pixels in %zu boxes\n",
+                     start, w.caption.c_str(), (composed - start) * 1000, pixels, boxes.size());
+        std::fprintf(stderr, "zoff-trace %.3f shown %.1f us\n", composed, (end - composed) * 1000);
+    }
+    return true;
+}
+
+// A window's present is due when a display refresh interval has passed since its last.
+bool due(const Native& n, double now) {
+    return now - n.lastpresent >= refreshinterval();
 }
 
 // Windows' button numbers from SDL's.
@@ -760,13 +798,13 @@ void pushkey(int vk, bool down, Uint16 mod) {
 }
 
 } // namespace
-
 void startvideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // The window surface is the system's own (shared memory on X11), not a
+    // texture of an OpenGL renderer that SDL would otherwise make for it.
+    if (presentway() == Way::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     opendisplay(); // or ends the program, saying why
     musicwindowevent = SDL_RegisterEvents(1);
-    std::thread(presenterloop).detach();
-    presenter().started = true;
     startpads();
 }
 
@@ -816,26 +854,28 @@ Viewport fitpicture(int outw, int outh, int picw, int pich) {
 
 namespace {
 
-// The window's size as the system counts it (mouse positions) and its
-// drawable size in pixels (larger on HiDPI screens); false without a
-// renderer. With the video lock held.
-bool windowsizes(const Native* n, int& ww, int& wh, int& ow, int& oh) {
-    if (!n || !n->window || !n->renderer) return false;
+// The window's size as the system counts it (mouse positions) and the size
+// of what it is drawn on in pixels (larger on HiDPI screens with a
+// renderer); false for a window not on a screen.
+bool windowsizes(Native* n, int& ww, int& wh, int& ow, int& oh) {
+    if (!n || !n->window) return false;
     SDL_GetWindowSize(n->window, &ww, &wh);
-    return SDL_GetRendererOutputSize(n->renderer, &ow, &oh) == 0 && ww > 0 && wh > 0 && ow > 0 &&
-           oh > 0;
+    if (presentway() == Way::Renderer) {
+        if (!n->renderer || SDL_GetRendererOutputSize(n->renderer, &ow, &oh) != 0) return false;
+    } else {
+        SDL_Surface* fb = screensurface(*n);
+        if (!fb) return false;
+        ow = fb->w;
+        oh = fb->h;
+    }
+    return ww > 0 && wh > 0 && ow > 0 && oh > 0;
 }
 
 } // namespace
 
 bool windowpoint(const Window& w, int x, int y, int& px, int& py) {
     int ww, wh, ow, oh;
-    bool sized;
-    {
-        std::lock_guard v(videolock());
-        sized = windowsizes(nativeof(w), ww, wh, ow, oh);
-    }
-    if (!sized) {
+    if (!windowsizes(nativeof(w), ww, wh, ow, oh)) {
         px = x;
         py = y;
     } else {
@@ -855,7 +895,6 @@ bool fullscreenkey(Window& w, int sdlkey, int sdlmod, bool repeat) {
     if (repeat) return true; // a held key's repeats change nothing more
     fullscreen = !fullscreen;
     if (Native* n = nativeof(w); n && n->window) {
-        std::lock_guard v(videolock());
         SDL_SetWindowFullscreen(n->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         n->dirty = true;
     }
@@ -864,65 +903,22 @@ bool fullscreenkey(Window& w, int sdlkey, int sdlmod, bool repeat) {
 
 void presentpicture(Window& w, const Picture& p) {
     Native* n = nativeof(w);
-    if (!n || !n->texture || p.width != w.clientwidth || p.height != w.clientheight) return;
+    if (!n || !n->window || p.width != w.clientwidth || p.height != w.clientheight) return;
     n->composed = p;
-    handover(*n, {{0, 0, p.width, p.height}});
+    toscreen(*n, {{0, 0, p.width, p.height}}, n->dirty);
     n->dirty = false;
+    n->lastpresent = msrunning();
 }
-
-namespace {
-
-// The presenter puts a window's picture on the screen, scaled to fit the
-// window as it is now. With the video lock held.
-void show(Native& n, Rect box) {
-    const Picture& p = n.showing;
-    if (!n.texture || p.pixels.empty()) return;
-    box = intersect(box, {0, 0, p.width, p.height});
-    if (!box.empty()) {
-        SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        SDL_UpdateTexture(n.texture, &r, &p.pixels[size_t(box.y0) * p.width + box.x0], p.width * 4);
-    }
-    int ww, wh, ow, oh;
-    if (windowsizes(&n, ww, wh, ow, oh)) {
-        Viewport v = fitpicture(ow, oh, p.width, p.height);
-        bool sharp = v.width % p.width == 0 && v.height % p.height == 0;
-        SDL_SetTextureScaleMode(n.texture, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(n.renderer); // the bars
-        SDL_Rect dst{v.x, v.y, v.width, v.height};
-        SDL_RenderCopy(n.renderer, n.texture, nullptr, &dst);
-    } else {
-        SDL_RenderCopy(n.renderer, n.texture, nullptr, nullptr);
-    }
-    SDL_RenderPresent(n.renderer);
-}
-
-// The presenter's part of closing a window: its renderer and texture go, and
-// a picture still waiting for it is dropped.
-void droprenderer(Native& n) {
-    {
-        std::lock_guard lk(presenter().handoff);
-        auto& q = presenter().waiting;
-        q.erase(std::remove(q.begin(), q.end(), &n), q.end());
-        n.haspending = false;
-    }
-    std::lock_guard v(videolock());
-    if (n.texture) SDL_DestroyTexture(n.texture);
-    if (n.renderer) SDL_DestroyRenderer(n.renderer);
-    n.texture = nullptr;
-    n.renderer = nullptr;
-}
-
-} // namespace
 
 // How many times larger a new window opens on a dense screen where the system
 // does not scale windows itself (X11 counts in pixels): the desktop's scale
 // (GDK_SCALE, as GTK programs take it) or else the screen's dots per inch
 // over 96, rounded, as long as the window then fits; 1 elsewhere.
-static int densityfactor(SDL_Window* win, SDL_Renderer* r, int width, int height) {
+static int densityfactor(SDL_Window* win, int width, int height) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(win, &ww, &wh);
-    if (!r || SDL_GetRendererOutputSize(r, &ow, &oh) != 0 || ow != ww) return 1;
+    SDL_GetWindowSizeInPixels(win, &ow, &oh);
+    if (ow != ww) return 1;
     SDL_Rect room{};
     int display = SDL_GetWindowDisplayIndex(win);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &room) != 0) return 1;
@@ -979,46 +975,30 @@ void showwindow(Window& w) {
         n = new Native;
         w.native = n;
         // The window may be resized and maximised: the picture is scaled to fit.
-        // It is made for OpenGL where there is OpenGL, so that the renderer
-        // need not make it again on the presenter thread.
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        {
-            std::lock_guard v(videolock());
-            n->window = SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth,
-                                         w.clientheight, flags | SDL_WINDOW_OPENGL);
-            if (!n->window)
-                n->window = SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth,
-                                             w.clientheight, flags);
-            if (n->window) {
-                SDL_SetWindowData(n->window, "zoff", &w);
-                if (w.icon) seticon(n->window, *w.icon);
-            }
-        }
-        int f = 1;
-        if (n->window)
-            onpresenter([n, &w, &f] {
-                std::lock_guard v(videolock());
+        n->window = SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth,
+                                     w.clientheight, flags);
+        if (n->window) {
+            SDL_SetWindowData(n->window, "zoff", &w);
+            if (w.icon) seticon(n->window, *w.icon);
+            if (presentway() == Way::Renderer) {
                 // Never wait for the display: the frame loop paces itself.
                 n->renderer = SDL_CreateRenderer(n->window, -1, 0);
                 if (!n->renderer)
                     n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
-                if (!n->renderer) return;
-                f = densityfactor(n->window, n->renderer, w.clientwidth, w.clientheight);
-                n->texture =
-                    SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_XBGR8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w.clientwidth, w.clientheight);
-            });
-        if (n->window && w.openwidth > 0 && w.openheight > 0) {
-            std::lock_guard v(videolock());
-            SDL_SetWindowSize(n->window, w.openwidth, w.openheight);
-        } else if (f > 1) {
-            std::lock_guard v(videolock());
-            SDL_SetWindowSize(n->window, w.clientwidth * f, w.clientheight * f);
+                if (n->renderer)
+                    n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_XBGR8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, w.clientwidth,
+                                                   w.clientheight);
+            }
+            if (w.openwidth > 0 && w.openheight > 0)
+                SDL_SetWindowSize(n->window, w.openwidth, w.openheight);
+            else if (int f = densityfactor(n->window, w.clientwidth, w.clientheight); f > 1)
+                SDL_SetWindowSize(n->window, w.clientwidth * f, w.clientheight * f);
         }
     }
     if (n->window) {
-        std::lock_guard v(videolock());
         SDL_SetWindowTitle(n->window, w.caption.c_str());
         int x = w.left, y = w.top;
         onscreen(n->window, x, y);
@@ -1031,7 +1011,7 @@ void showwindow(Window& w) {
     focus = &w;
     gaugechanges(w); // note the gauges' starting values
     n->dirty = true;
-    repaint(w, SDL_GetTicks64());
+    repaint(w);
 }
 
 void unloadwindow(Window& w) {
@@ -1040,74 +1020,162 @@ void unloadwindow(Window& w) {
     if (focus == &w) focus = shown.empty() ? nullptr : shown.back();
     Native* n = nativeof(w);
     if (!n) return;
-    onpresenter([n] { droprenderer(*n); });
-    if (n->window) {
-        std::lock_guard v(videolock());
-        SDL_DestroyWindow(n->window);
-    }
+    if (n->source) SDL_FreeSurface(n->source);
+    if (n->texture) SDL_DestroyTexture(n->texture);
+    if (n->renderer) SDL_DestroyRenderer(n->renderer);
+    if (n->window) SDL_DestroyWindow(n->window);
     delete n;
     w.native = nullptr;
 }
 
 void doevents() {
     startvideo();
-    pumpevents();
+    SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
     // Handlers may show and unload windows: walk the list by index.
     for (std::size_t i = 0; i < shown.size(); ++i) gaugechanges(*shown[i]);
-    Uint64 now = SDL_GetTicks64();
+    // A loop that rests shows the windows in its rests; one that has not
+    // rested for a while (a machine too slow for the pace) shows them here.
+    double now = msrunning();
+    if (now - lastrest < restedlately) return;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (Native* n = nativeof(*shown[i]); n && due(*n, now)) repaint(*shown[i]);
+}
+
+namespace {
+
+// Shows every shown window whose present is due now and whose picture
+// changed; with a deadline (the pacing's), only if there is time for it
+// before the tick count reaches it. Marks in tried the ones looked at.
+void presentdue(std::vector<Window*>& tried, double deadline = infinity) {
+    double now = msrunning();
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        Native* n = nativeof(*shown[i]);
-        if (n && now - n->lastpresent >= refreshinterval()) repaint(*shown[i], now);
+        Window* w = shown[i];
+        Native* n = nativeof(*w);
+        if (!n || !due(*n, now) || std::find(tried.begin(), tried.end(), w) != tried.end())
+            continue;
+        tried.push_back(w);
+        double left = deadline == infinity ? infinity : std::ceil(deadline) - precisetickcount();
+        if (clocksimulated() ? left > 0 : left > n->cost)
+            repaint(*w);
+        else
+            n->cost = std::max(mincost, n->cost * 0.8); // the next rest may be long enough
     }
+}
+
+// Milliseconds from now until the next window not yet looked at is due; a
+// negative number when none is waiting.
+double untilnextdue(const std::vector<Window*>& tried) {
+    double now = msrunning(), next = -1;
+    for (Window* w : shown) {
+        Native* n = nativeof(*w);
+        if (!n || std::find(tried.begin(), tried.end(), w) != tried.end()) continue;
+        double in = std::max(0.0, n->lastpresent + refreshinterval() - now);
+        if (next < 0 || in < next) next = in;
+    }
+    return next;
+}
+
+} // namespace
+
+void restuntil(double deadline) {
+    std::vector<Window*> tried;
+    if (clocksimulated()) {
+        if (gettickcount() < deadline) lastrest = msrunning();
+        presentdue(tried, deadline);
+        waituntil(deadline);
+        return;
+    }
+    // A frame that ends late goes on at once, and shows nothing.
+    if (gettickcount() >= deadline) return;
+    lastrest = msrunning();
+    for (;;) {
+        presentdue(tried, deadline);
+        // Sleep until the next present is due, if that comes before the
+        // deadline; else to the deadline itself.
+        double next = untilnextdue(tried);
+        double left = std::ceil(deadline) - precisetickcount();
+        if (next < 0 || next >= left - 0.5) break;
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(next));
+    }
+    waituntil(deadline);
+    lastrest = msrunning();
+}
+
+void restfor(int ms) {
+    std::vector<Window*> tried;
+    lastrest = msrunning();
+    if (clocksimulated()) {
+        presentdue(tried);
+        sleepms(ms);
+        return;
+    }
+    double end = lastrest + ms;
+    presentdue(tried);
+    if (double left = end - msrunning(); left > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+    lastrest = msrunning();
+}
+
+void waitevent(double deadline) {
+    lastrest = msrunning();
+    std::vector<Window*> tried;
+    presentdue(tried);
+    if (clocksimulated()) return;
+    for (;;) {
+        double left = std::ceil(deadline) - precisetickcount();
+        if (left <= 0) break;
+        double next = untilnextdue(tried);
+        double wait = next >= 0 ? std::min(next, left) : left;
+        if (SDL_WaitEventTimeout(nullptr, int(std::ceil(wait))) == 1) break;
+        if (next < 0 || next > left) break;
+        presentdue(tried);
+    }
+    lastrest = msrunning();
 }
 
 Picture shownpicture(Window& w) {
     Native* n = nativeof(w);
-    if (!n || !n->renderer) return {};
-    Presenter& pr = presenter();
-    std::unique_lock lk(pr.handoff);
-    pr.jobdone.wait(lk, [n] { return !n->haspending; });
-    return n->showing;
+    if (!n || presentway() == Way::Renderer) return {};
+    SDL_Surface* fb = screensurface(*n);
+    if (!fb || fb->format->BytesPerPixel != 4) return {};
+    Picture p;
+    p.width = w.clientwidth;
+    p.height = w.clientheight;
+    p.pixels.resize(size_t(p.width) * p.height);
+    Viewport v = fitpicture(fb->w, fb->h, p.width, p.height);
+    if (SDL_MUSTLOCK(fb) && SDL_LockSurface(fb) != 0) return {};
+    for (int y = 0; y < p.height; ++y) {
+        int sy = v.y + y * v.height / p.height;
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(fb->pixels) + size_t(sy) * fb->pitch);
+        for (int x = 0; x < p.width; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[v.x + x * v.width / p.width], fb->format, &r, &g, &b);
+            p.pixels[size_t(y) * p.width + x] =
+                std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16;
+        }
+    }
+    if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+    return p;
 }
 
 PresentStats presentstats() {
-    PresentStats s = presenttally;
-    std::lock_guard lk(presenter().handoff);
-    s.shown = presenter().stats.shown;
-    s.showmicroseconds = presenter().stats.showmicroseconds;
-    return s;
+    return presenttally;
 }
 
 bool nextevent(SDL_Event& e, int waitms) {
     startvideo();
-    Uint64 until = SDL_GetTicks64() + Uint64(std::max(waitms, 0));
-    for (;;) {
-        {
-            std::lock_guard v(videolock());
-            SDL_PumpEvents();
-        }
-        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) return true;
-        if (SDL_GetTicks64() >= until) return false;
-        SDL_Delay(5);
-    }
+    return SDL_WaitEventTimeout(&e, std::max(waitms, 0)) == 1;
 }
 
 void endprogram() {
+    if (tracing) std::fprintf(stderr, "zoff-trace %.3f ending\n", msrunning());
     std::fflush(nullptr);
-    // The renderers go on the thread that made them; then SDL stops, with
-    // the presenter shut out of it for good.
-    if (presenter().started) {
-        std::vector<Native*> natives;
-        for (Window* w : shown)
-            if (Native* n = nativeof(*w)) natives.push_back(n);
-        onpresenter([&natives] {
-            for (Native* n : natives) droprenderer(*n);
-        });
-        videolock().lock();
-    }
-    SDL_Quit();
+    // The system takes back the windows, the sound device and the rest.
+    // Shutting SDL down first (waiting for its audio thread, closing the
+    // display) took from a few to over a hundred milliseconds.
     std::_Exit(0);
 }
 
@@ -1124,7 +1192,6 @@ void injectclick(Window& w, int px, int py, int button) {
     // A client-area pixel to the point of the window where it is shown now.
     e.button.x = px;
     e.button.y = py;
-    std::lock_guard v(videolock()); // the renderer's event watch reads it
     int ww, wh, ow, oh;
     if (windowsizes(n, ww, wh, ow, oh)) {
         Viewport v = fitpicture(ow, oh, w.clientwidth, w.clientheight);
@@ -1143,7 +1210,6 @@ void injectclick(Window& w, int px, int py, int button) {
 void sizewindow(Window& w, int width, int height) {
     Native* n = nativeof(w);
     if (!w.shown || !n || !n->window) return;
-    std::lock_guard v(videolock());
     SDL_SetWindowSize(n->window, width, height);
     n->dirty = true;
 }
@@ -1151,7 +1217,6 @@ void sizewindow(Window& w, int width, int height) {
 bool windowplace(const Window& w, int& left, int& top, int& width, int& height) {
     Native* n = nativeof(w);
     if (!w.shown || !n || !n->window) return false;
-    std::lock_guard v(videolock());
     SDL_GetWindowPosition(n->window, &left, &top);
     SDL_GetWindowSize(n->window, &width, &height);
     return true;

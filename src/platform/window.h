@@ -1,6 +1,7 @@
 // Windows and their controls. A window is a tree of plain Control records
 // placed in twips (15 to a pixel) relative to their parent; the platform
-// composes the tree into one picture and shows it with SDL. With SDL's dummy
+// composes the tree into one picture and shows it with SDL, all on the one
+// thread that runs the game. With SDL's dummy
 // or offscreen video driver everything works the same with nothing on screen.
 #pragma once
 #include <cstdint>
@@ -82,25 +83,31 @@ void addcontrol(Window& w, Control& c);
 void showwindow(Window& w);
 // Closes the window for good. A shown window must be unloaded before its record goes away.
 void unloadwindow(Window& w);
-// Takes every pending event, runs its handler and repaints the shown windows
-// from their controls when a display refresh interval has passed. Re-entrant:
-// handlers may call it again.
+// Takes every pending event and runs its handler. Re-entrant: handlers may
+// call it again. The windows go to the screen in the loops' rests below; a
+// loop that has not rested for a while gets them shown here.
 void doevents();
+// The loops' rests, where what changed in the shown windows goes to the
+// screen (each at most once a display refresh, and only if there is time
+// for it). None of them takes events.
+// Waits until the tick count reaches deadline (the frame loop's pacing).
+void restuntil(double deadline);
+// Pauses ms milliseconds (the menu animations' steps).
+void restfor(int ms);
+// Waits until an event comes (leaving it for doevents) or the tick count
+// reaches deadline (the menu loop's next title frame).
+void waitevent(double deadline);
 // Composes a window's controls into one client-area picture (what is shown).
 Picture composewindow(const Window& w);
-// How often the shown windows were presented since the program started: the
-// main thread's part (composing the picture and handing it over) and the
-// presenter thread's (handing it to SDL and the screen), with their times.
-// A picture handed over while one waits replaces it, so shown <= presents.
+// How often the shown windows were presented since the program started,
+// and the time it took: composing what changed and putting it on the screen.
 struct PresentStats {
     long presents = 0;
     double microseconds = 0;
-    long shown = 0;
-    double showmicroseconds = 0;
 };
 PresentStats presentstats();
-// What the presenter put on the screen for a window last, once it has shown
-// everything handed over; empty for a window with nothing on a screen.
+// The client-area picture as the screen shows it now, read back (at a whole
+// scale, one pixel of each block); empty for a window with nothing to read.
 Picture shownpicture(Window& w);
 // Ends the program at once, with status 0.
 [[noreturn]] void endprogram();
@@ -132,8 +139,8 @@ void startvideo();
 bool screenshown();
 // The shown window that has the keyboard focus (the last one shown), or nullptr.
 Window* activewindow();
-// Hands a picture of the client area's size to the presenter, which puts it
-// on the screen as soon as it can, scaled to fit the window as it is then.
+// Puts a picture of the client area's size on the screen at once, scaled to
+// fit the window.
 void presentpicture(Window& w, const Picture& p);
 // Takes the next event into e, waiting up to waitms for one; false when none came.
 bool nextevent(union SDL_Event& e, int waitms);
