@@ -7,6 +7,7 @@
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/window.h"
 #include "state/state.h"
 

@@ -42,6 +42,13 @@ inline void startgame(Integer nplayers, Integer firstlevel = 0, std::uint64_t se
     startup(seed, firstlevel);
 }
 
+// How many boxes were painted on the playfield since the last call: 0 when
+// nothing was painted at all.
+inline int paintings() {
+    PixelBox boxes[maxpainted];
+    return takepainted(pic, boxes);
+}
+
 // Does square (x, y) show picture p from its top-left corner?
 inline bool squareshows(Integer x, Integer y, const Picture& p) {
     int px = pixelx(pic, x), py = pixely(pic, y);

@@ -25,6 +25,8 @@
 #include "menu/form2.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
 #include "platform/media.h"
 #include "platform/window.h"
 #include "state/state.h"

@@ -11,6 +11,7 @@
 #include "audio/sound.h"
 #include "fixture.h"
 #include "game/enemies.h"
+#include "platform/hooks.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

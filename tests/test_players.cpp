@@ -11,6 +11,7 @@
 #include "game/guysprites.h"
 #include "game/players.h"
 #include "game/startup.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -395,14 +396,14 @@ TEST_F(Players, AGlideOverNoGroundStopsOnTheNextWholeNumberUnpainted) {
         guy[1].y = c.y;
         facing[1] = Integer(c.dir);
         setflags(1, 0, 0, 0, 0);
-        auto changes = pic.changes;
+        paintings();
         moveguy(1);
         EXPECT_EQ(facing[1], -1);
         EXPECT_EQ(guy[1].x, c.dir == 1 ? 6.0f : 5.0f);
         EXPECT_EQ(guy[1].y, c.dir == 1 ? 5.0f : 6.0f);
-        EXPECT_EQ(pic.changes, changes);
+        EXPECT_EQ(paintings(), 0);
         moveguy(1);
-        EXPECT_EQ(pic.changes, changes);
+        EXPECT_EQ(paintings(), 0);
         setkind(c.rx, c.ry, 1);
     }
 }
@@ -441,10 +442,10 @@ TEST_F(Players, NoDirectionYetOrDeadPaintsNoSprite) {
         guy[1].x = guy[1].y = 5;
         facing[1] = c.facing;
         guy[1].dead = c.dead;
-        auto changes = pic.changes;
+        paintings();
         drawguy(1);
         moveguy(1);
-        EXPECT_EQ(pic.changes, changes);
+        EXPECT_EQ(paintings(), 0);
         EXPECT_TRUE(showsonly(Picture{}, 0, 0));
     }
 }
@@ -586,9 +587,9 @@ TEST_F(Players, DeathAnimationShowsTenCellsNineTimesEachOver450Frames) {
         g.dieframe = 0;
         std::vector<int> paintframes, cells;
         for (int f = 1; f <= 470; ++f) {
-            auto changes = pic.changes;
+            paintings();
             deathstep(n);
-            if (pic.changes == changes) continue;
+            if (paintings() == 0) continue;
             paintframes.push_back(f);
             int shown = -1;
             for (int k = 0; k < 10; ++k)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 
 #include <cstdlib>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"

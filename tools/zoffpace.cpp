@@ -23,6 +23,7 @@
 #include <string>
 
 #include "game/startup.h"
+#include "platform/hooks.h"
 #include "platform/window.h"
 #include "state/state.h"
 

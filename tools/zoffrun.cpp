@@ -33,6 +33,7 @@
 #include "game/form1.h"
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/hooks.h"
 #include "platform/imagefile.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
@@ -353,6 +354,7 @@ long optionvalue(int& i, int argc, char** argv) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    keeplogs(true); // the dumps report the sounds asked for
 
     resetstate();
     setdefaultsettings();

@@ -1,6 +1,7 @@
 #include "audio/music.h"
 
 #include "platform/audio.h"
+#include "platform/files.h"
 
 MediaControl Form1MMControl1, Form2MMControl1;
 

@@ -12,6 +12,7 @@
 #include "menu/form2.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/imagefile.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/files.h"
+#include "platform/hooks.h"
 #include "platform/media.h"
 
 namespace {
@@ -15,26 +17,6 @@ Mix_Chunk* effect = nullptr; // the effect on the channel, freed when the next o
 constexpr int effectchannel = 0;
 constexpr int musicvolume = 56; // of the mixer's 128
 } // namespace
-
-std::string programdir() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "";
-    return path.substr(0, slash);
-}
-
-std::string programfile(const std::string& name) {
-    std::string rest = name;
-    if (rest.rfind(".\\", 0) == 0 || rest.rfind("./", 0) == 0) rest.erase(0, 2);
-    while (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) rest.erase(0, 1);
-    for (char& c : rest)
-        if (c == '\\') c = '/';
-    return programdir() + "/" + rest;
-}
 
 bool audioready() {
     if (device == DeviceState::Open) return true;
@@ -82,4 +64,9 @@ void playwave(const std::string& path) {
 
 bool waveplaying() {
     return device == DeviceState::Open && Mix_Playing(effectchannel) != 0;
+}
+
+void playsound(const std::string& name) {
+    if (logskept()) soundlog().push_back(name);
+    playwave(programfile(name));
 }

@@ -5,12 +5,6 @@
 #pragma once
 #include <string>
 
-// The folder holding the running program, without a trailing separator.
-std::string programdir();
-// A file of the program's folder named the game's way, with a leading
-// backslash or ".\" ("\pain.wav", ".\Open.mid"): "<programdir>/pain.wav".
-std::string programfile(const std::string& name);
-
 // Opens the device the first time it is asked (later calls only report); false
 // when there is no device. The soundfont is TimGM6mb unless SDL_SOUNDFONTS says.
 bool audioready();
@@ -21,6 +15,8 @@ void closeaudio();
 // Reads a wave file now and starts it on the effects channel, cutting off the
 // effect before it. An unreadable file plays nothing (and stops nothing).
 void playwave(const std::string& path);
+// Plays the wave file of the program's folder named the game's way ("\pain.wav").
+void playsound(const std::string& name);
 // True while an effect is sounding.
 bool waveplaying();
 

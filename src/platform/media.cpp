@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/audio.h"
+#include "platform/hooks.h"
 
 namespace {
 // The tune last opened stays loaded after "close", so the game's close, open,
@@ -290,18 +291,13 @@ void stoptune(MediaControl& m) {
 }
 } // namespace
 
-std::vector<std::string>& mcilog() {
-    static std::vector<std::string> log;
-    return log;
-}
-
 int musicdoneevent() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return static_cast<int>(type);
 }
 
 void mcicommand(MediaControl& m, const std::string& command) {
-    mcilog().push_back(m.FileName + " " + command);
+    if (logskept()) mcilog().push_back(m.FileName + " " + command);
     // A tune that ended by itself leaves its control open and idle.
     if (m.playing && holder == &m && !Mix_PlayingMusic()) m.playing = false;
     std::string c = lower(command);

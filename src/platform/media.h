@@ -24,8 +24,7 @@ struct MediaControl {
 // that is there but cannot be played (not a MIDI file, cut short, or one the
 // synthesizer gives up on) is told once on standard error, and stays silent.
 void mcicommand(MediaControl& m, const std::string& command);
-// Every command sent, as "<FileName> <command>" (for tests).
-std::vector<std::string>& mcilog();
+
 // The SDL event type (registered once) pushed when a tune ends by itself, with
 // user.data1 the MediaControl whose playback ended; event processing hands it
 // to that control's owner->onmusicdone.

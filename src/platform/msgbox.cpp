@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 #include "platform/window.h"

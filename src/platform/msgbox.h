@@ -5,10 +5,3 @@
 
 // Asks and waits for the answer; true for Yes.
 bool askyesno(const std::string& text);
-// Answers the next questions without showing them (tests, headless runner):
-// answers are taken in order; with none queued the box is shown.
-void queueanswer(bool yes);
-// Forgets every answer still queued.
-void clearanswers();
-// The text of the last question asked.
-const std::string& lastquestion();

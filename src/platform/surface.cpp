@@ -100,7 +100,6 @@ void makesurface(Surface& s, int w, int h, Long c) {
     s.scaleheight = h;
     s.npainted = 0;
     painted(s, 0, 0, w, h);
-    ++s.changes;
 }
 
 void setscale(Surface& s, double sw, double sh) {
@@ -162,7 +161,6 @@ void paintpicture(Surface& s, const Picture& p, double x, double y) {
             std::copy(&p.pixels[size_t(r) * p.width + x0], &p.pixels[size_t(r) * p.width + x1],
                       &s.pixels[size_t(py + r) * s.width + px + x0]);
     painted(s, px + x0, py + y0, px + x1, py + y1);
-    ++s.changes;
 }
 
 void fillbox(Surface& s, double x1, double y1, double x2, double y2, Long c) {
@@ -171,7 +169,6 @@ void fillbox(Surface& s, double x1, double y1, double x2, double y2, Long c) {
     int c0 = topixel(x1, pxperx(s)), c1 = std::max(c0, topixelend(x2, pxperx(s)));
     int r0 = topixel(y1, pxpery(s)), r1 = std::max(r0, topixelend(y2, pxpery(s)));
     fillpixels(s, c0, r0, c1, r1, c);
-    ++s.changes;
 }
 
 void drawline(Surface& s, double x1, double y1, double x2, double y2, Long c) {
@@ -193,7 +190,6 @@ void drawline(Surface& s, double x1, double y1, double x2, double y2, Long c) {
             ay += sy;
         }
     }
-    ++s.changes;
 }
 
 void setpoint(Surface& s, double x, double y, Long c) {
@@ -210,7 +206,6 @@ void setpoint(Surface& s, double x, double y, Long c) {
                 if (dx * dx + dy * dy <= r * r)
                     fillpixels(s, cx + dx, cy + dy, cx + dx, cy + dy, c);
     }
-    ++s.changes;
 }
 
 void printtext(Surface& s, const std::string& text) {
@@ -229,7 +224,6 @@ void printtext(Surface& s, const std::string& text) {
             std::min(py + m.height, s.height));
     s.currentx = 0;
     s.currenty += lineheight(s.font) / pxpery(s);
-    ++s.changes;
 }
 
 Long pixelat(const Surface& s, int px, int py) {

@@ -47,9 +47,7 @@ struct Surface {
     Long forecolor = 0;
     double currentx = 0, currenty = 0;
     Font font;
-    bool autoredraw = false;
-    int left = 0, top = 0;     // place in its window, in twips (the shake moves left)
-    std::uint64_t changes = 0; // counts drawing operations
+    int left = 0, top = 0; // place in its window, in twips (the shake moves left)
     // The pixels painted since a window last took them (takepainted), in a
     // few boxes: a painting far from the others starts a box of its own.
     PixelBox painted[maxpainted];

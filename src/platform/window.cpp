@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/gamepad.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 

@@ -99,36 +99,13 @@ void restfor(int ms);
 void waitevent(double deadline);
 // Composes a window's controls into one client-area picture (what is shown).
 Picture composewindow(const Window& w);
-// How often the shown windows were presented since the program started,
-// and the time it took: composing what changed and putting it on the screen.
-struct PresentStats {
-    long presents = 0;
-    double microseconds = 0;
-};
-PresentStats presentstats();
-// The client-area picture as the screen shows it now, read back (at a whole
-// scale, one pixel of each block); empty for a window with nothing to read.
-Picture shownpicture(Window& w);
 // Ends the program at once, with status 0.
 [[noreturn]] void endprogram();
-// Queues a mouse-down and mouse-up at a client-area pixel of a shown window,
-// as a click would (a window not shown gets no clicks). Button 1 left, 2 right, 4 middle.
-void injectclick(Window& w, int px, int py, int button = 1);
-// Resizes a shown window on the screen, as dragging its border would; its
-// picture is scaled to fit.
-void sizewindow(Window& w, int width, int height);
 // Where a shown window is on the screen now and its size there (the player
 // may have moved and resized it); false for a window not shown.
 bool windowplace(const Window& w, int& left, int& top, int& width, int& height);
 // Whether the windows fill the screen (F11 and Alt+Enter switch it).
 bool fullscreenshown();
-// Queues a key going down and up again (virtual-key code) and the character it
-// types (0 none), delivered to the active window.
-void injectkey(int keycode, int ch);
-// Queues a held key going up or down (virtual-key code).
-void injectkeystate(int keycode, bool down);
-// Queues the notice that a window's media control finished playing (its onmusicdone).
-void postmusicdone(Window& w);
 
 // For the platform layer itself (the message box, the media control):
 // Starts SDL's video and events on first need (main asks first of all); with no

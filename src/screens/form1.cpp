@@ -7,6 +7,7 @@
 
 #include "audio/music.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "screens/layout.h"

@@ -91,7 +91,6 @@ void reset() {
     timebonus = 20000;
     bolting = 0;
     powerupcount = firecount = bombcount = enemycount = 0;
-    pic.autoredraw = true;
     groundcolor = groundrgb;
     coincount = 0;
     levelcheck();
