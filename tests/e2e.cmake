@@ -4,10 +4,10 @@
 # players, and the menu and board at twice their size. The installed program
 # cannot carry the sanitizer runtime, so the sanitizer build leaves these out
 # (label nosan), as it does the install test. Each runs alone, beside no other
-# test: the game spins a core of its own while it plays, and the checks of its
-# timing (Esc ends it within a second) should not depend on what else runs. The
-# tools they need (Xvfb, xdotool, ImageMagick, sox) are in tools/packages.txt;
-# the script names any that is missing.
+# test: the checks of the game's timing (Esc ends it within a second) should
+# not depend on what else runs. The tools they need (Xvfb, xdotool,
+# ImageMagick, sox) are in tools/packages.txt; the script names any that is
+# missing.
 if(NOT ZOFF_SANITIZE)
   foreach(scenario one two scaled)
     add_test(NAME e2e_${scenario}

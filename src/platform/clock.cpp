@@ -2,7 +2,6 @@
 // a simulated one that moves only when told.
 #include "platform/clock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,12 +24,9 @@ Long wrapped(std::int64_t ms) {
     return Long(std::uint32_t(std::uint64_t(ms)));
 }
 
-// How long before the awaited tick the sleep ends, in nanoseconds: a woken
-// thread is late by the system's timer slack and scheduling. The margin
-// follows how late the last wakes were (half again as much, slowly
-// forgotten): small on a quiet machine, larger on a busy one.
-constexpr std::int64_t leastmargin = 200'000, mostmargin = 1'500'000;
-std::int64_t wakemargin = leastmargin;
+// How long before the awaited tick the sleep ends: a woken thread is late by
+// the system's timer slack and scheduling, mostly far less than this.
+constexpr std::int64_t wakemargin = 200'000; // ns
 } // namespace
 
 Long gettickcount() {
@@ -81,12 +77,8 @@ void waituntil(double deadline) {
     std::int64_t ns = nanos();
     double togo = std::ceil(deadline) - double(wrapped(ns / 1'000'000));
     std::int64_t due = (ns / 1'000'000 + std::int64_t(togo)) * 1'000'000;
-    if (std::int64_t wake = due - wakemargin; wake > ns) {
-        std::this_thread::sleep_until(origin + std::chrono::nanoseconds(wake));
-        std::int64_t late = nanos() - wake;
-        wakemargin = std::clamp(std::max(late * 3 / 2, wakemargin * 63 / 64), leastmargin,
-                                mostmargin);
-    }
+    if (due - wakemargin > ns)
+        std::this_thread::sleep_until(origin + std::chrono::nanoseconds(due - wakemargin));
     while (gettickcount() < deadline) {
     }
 }

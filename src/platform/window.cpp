@@ -1058,7 +1058,9 @@ void presentdue(std::vector<Window*>& tried, double deadline = infinity) {
             continue;
         tried.push_back(w);
         double left = deadline == infinity ? infinity : std::ceil(deadline) - precisetickcount();
-        if (clocksimulated() ? left > 0 : left > n->cost)
+        // Twice what presents cost lately, and the wait's own margin: a
+        // present that runs over would make the frame late.
+        if (clocksimulated() ? left > 0 : left > 2 * n->cost + mincost)
             repaint(*w);
         else
             n->cost = std::max(mincost, n->cost * 0.8); // the next rest may be long enough
