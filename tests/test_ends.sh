@@ -71,7 +71,7 @@ prefix="$tmp/prëfix mit Lücken"
 say "installing into a scratch prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     die "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
-zoff=$prefix/bin/zoff
+zoff=$prefix/games/zoff
 [[ -x $zoff ]] || die "no launcher $zoff after the install"
 
 # An Xvfb of our own, its frame buffer readable as a file.
@@ -297,14 +297,14 @@ group_start() {
         copy="$tmp/broken $frame"
         rm -rf "$copy"
         cp -a "$prefix" "$copy"
-        file="$copy/lib/zoff/small title/zofftitle $frame.bmp"
+        file="$copy/lib/games/zoff/small title/zofftitle $frame.bmp"
         case $how in
         removed) rm -f "$file" ;;
         garbage) head -c 5000 /dev/urandom >"$file" ;;
         empty) : >"$file" ;;
-        truncated) head -c 60 "$prefix/lib/zoff/small title/zofftitle $frame.bmp" >"$file" ;;
+        truncated) head -c 60 "$prefix/lib/games/zoff/small title/zofftitle $frame.bmp" >"$file" ;;
         esac
-        launch -- "$copy/bin/zoff"
+        launch -- "$copy/games/zoff"
         t0=$started
         finish 10
         expectrun "title frame $frame $how" 1 3000
@@ -534,8 +534,8 @@ group_abuse() {
             copy="$tmp/sound copy"
             rm -rf "$copy"
             cp -a "$prefix" "$copy"
-            program=$copy/bin/zoff
-            for f in "$copy/lib/zoff/"$arg; do
+            program=$copy/games/zoff
+            for f in "$copy/lib/games/zoff/"$arg; do
                 if [[ $how == rm ]]; then rm -f "$f"; else head -c 3000 /dev/urandom >"$f"; fi
             done
         fi
