@@ -430,8 +430,7 @@ soundcheck() {
 # quarter of a second of the next two holds sound, or the game has no music.
 musiccheck() {
     local clicked=$1 from k quiet=()
-    local effect=$tmp/prefix/lib/zoff/orchhit.wav
-    [[ -f $effect ]] || effect=$(find "$tmp/prefix" -name orchhit.wav | head -n 1)
+    local effect=$tmp/prefix/lib/games/zoff/orchhit.wav
     [[ -f $effect ]] || { fail "no orchhit.wav installed"; return; }
     local effectms=$((($(stat -c %s "$effect") - 44) * 1000 / 88200))
     while (($(ms) < clicked + effectms + 300)); do sleep 0.02; done
