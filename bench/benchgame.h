@@ -5,6 +5,7 @@
 
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/hooks.h"
 #include "state/state.h"
 
 inline void startbenchgame(Integer nplayers, Integer firstlevel) {

@@ -7,6 +7,7 @@
 
 #include "game/startup.h"
 #include "platform/clock.h"
+#include "platform/hooks.h"
 #include "platform/random.h"
 #include "platform/surface.h"
 #include "playfield/pictures.h"

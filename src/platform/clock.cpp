@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/hooks.h"
+
 namespace {
 bool simulated = false;
 Long simtime = 0;

@@ -1,5 +1,6 @@
-// The millisecond tick count and sleep. A simulated clock replaces the real
-// one for tests and the headless runner: it moves only when told to.
+// The millisecond tick count and sleep. A simulated clock can replace the real
+// one (tests and the headless tools switch to it, see hooks.h): it moves only
+// when told to.
 #pragma once
 #include "platform/types.h"
 
@@ -10,14 +11,9 @@ Long gettickcount();
 double precisetickcount();
 // Sleeps ms milliseconds (on the simulated clock: moves it on by ms).
 void sleepms(int ms);
-// Switches to the simulated clock, starting at t.
-void simulateclock(Long t);
+// Whether the simulated clock runs.
 bool clocksimulated();
-// Moves the simulated clock on by ms.
-void advanceclock(Long ms);
 // Returns once the tick count has reached deadline, at once when it has:
 // sleeps until shortly before the tick that reaches it, then watches the
 // clock for the rest. The simulated clock jumps to that tick instead.
 void waituntil(double deadline);
-// Goes back to the real clock.
-void realclock();

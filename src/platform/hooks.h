@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "platform/types.h"
 
 struct Window;
 
@@ -23,6 +24,14 @@ void postmusicdone(Window& w);
 // Resizes a shown window on the screen, as dragging its border would; its
 // picture is scaled to fit.
 void sizewindow(Window& w, int width, int height);
+
+// Switches to the simulated clock, starting at t: it moves only by
+// advanceclock, the sleeps and the waits.
+void simulateclock(Long t);
+// Moves the simulated clock on by ms.
+void advanceclock(Long ms);
+// Goes back to the real clock.
+void realclock();
 
 // Answers the next questions without showing them: answers are taken in
 // order; with none queued the box is shown.
