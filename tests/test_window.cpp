@@ -366,8 +366,9 @@ TEST_F(WindowTest, KeysGiveVirtualKeyCodesAndTypedCharacters) {
     struct Case {
         int vk, ch;
     };
-    const Case cases[] = {{19, 0}, {72, 'h'}, {72, 'H'}, {27, 27},  {65, 0},
-                          {37, 0}, {17, 0},   {13, 13},  {32, ' '}, {'5', '%'}};
+    const Case cases[] = {{vkpause, 0}, {vkh, 'h'},  {vkh, 'H'},     {vkescape, escapechar},
+                          {vka, 0},     {vkleft, 0}, {vkcontrol, 0}, {13, 13},
+                          {32, ' '},    {'5', '%'}};
     std::vector<int> downs, presses;
     w.onkeydown = [&downs](int k) { downs.push_back(k); };
     w.onkeypress = [&presses](int c) { presses.push_back(c); };
@@ -384,7 +385,7 @@ TEST_F(WindowTest, KeysGiveVirtualKeyCodesAndTypedCharacters) {
 }
 
 TEST_F(WindowTest, HeldKeysFollowTheirEvents) {
-    const int ten[] = {37, 38, 39, 40, 17, 65, 68, 87, 83, 81};
+    const int ten[] = {vkleft, vkup, vkright, vkdown, vkcontrol, vka, vkd, vkw, vks, vkq};
     showwindow(w);
     for (int vk : ten) {
         injectkeystate(vk, true);
@@ -394,8 +395,8 @@ TEST_F(WindowTest, HeldKeysFollowTheirEvents) {
         doevents();
         EXPECT_FALSE(keyheld(vk)) << vk;
     }
-    injectkeystate(87, true);
-    injectkeystate(17, true);
+    injectkeystate(vkw, true);
+    injectkeystate(vkcontrol, true);
     doevents();
     EXPECT_TRUE(keyheld(87) && keyheld(17));
     releaseallkeys();

@@ -51,8 +51,8 @@ void fill(Picture& p, int x0, int y0, int x1, int y1, Long c) {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, p.width);
     y1 = std::min(y1, p.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) p.pixels[size_t(y) * p.width + x] = std::uint32_t(c);
+    if (x1 <= x0 || y1 <= y0) return;
+    fillpixelbox(&p.pixels[size_t(y0) * p.width + x0], p.width, x1 - x0, y1 - y0, std::uint32_t(c));
 }
 
 void text(Picture& p, int x, int y, const std::string& s, Long c) {
