@@ -564,8 +564,13 @@ TEST_F(DiskAudio, TheGameTuneFollowsTheMenuWhateverItsTuneWasDoing) {
             tune.push_back((l + r) / 2);
         }
         // Over the effect's first 23 ms, before the game's start-up has begun
-        // its tune, nothing is left: the effect was found and is out.
-        EXPECT_LT(leftsum, 0.01 * effectsum);
+        // its tune, nothing is left after an ended menu tune: the effect was
+        // found and is out. A menu tune that played may still sound there, in
+        // the mixer's last buffer before its stop; in those cases the likeness
+        // of what is left to the game tune alone (below) shows the effect out.
+        if (c.tune == Menutune::Ended) {
+            EXPECT_LT(leftsum, 0.01 * effectsum);
+        }
 
         // The game tune: what is left first sounds (after the menu tune's
         // last moment, which may share the effect's first 23 ms) within 3 s of

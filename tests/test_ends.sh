@@ -62,6 +62,11 @@ ms() {
 scratch=(home tmp config cache data state runtime work)
 for d in "${scratch[@]}"; do mkdir -p "$tmp/$d"; done
 chmod 700 "$tmp/runtime"
+# One thing lies there already: a font of the player's own that no cache
+# knows yet, which fontconfig's own set-up would cache into the cache folder.
+mkdir -p "$tmp/data/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$tmp/data/fonts/uncached.ttf" ||
+    { echo "FAIL [$group]: no DejaVuSans.ttf (fonts-dejavu-core)" >&2; exit 1; }
 gameenv=(HOME="$tmp/home" TMPDIR="$tmp/tmp" XDG_CONFIG_HOME="$tmp/config"
     XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
     XDG_RUNTIME_DIR="$tmp/runtime" SDL_AUDIODRIVER=dummy)
@@ -218,7 +223,7 @@ xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1; }
 nothingwritten() {
     local d found written=none
     for d in "${scratch[@]}"; do
-        found=$(cd "$tmp/$d" && find . -mindepth 1 | head -n 5)
+        found=$(cd "$tmp/$d" && find . -mindepth 1 ! -path ./fonts ! -path ./fonts/uncached.ttf | head -n 5)
         [[ -z $found ]] && continue
         fail "the game wrote into its $d folder: ${found//$'\n'/ }"
         written="into $d"

@@ -25,14 +25,46 @@ const char* fallbackfor(const std::string& family) {
     std::exit(1);
 }
 
+// The system's font folders and rules, with the system's cache folder alone:
+// fontconfig's own set-up also caches into the player's home, which it does
+// whenever a font folder's system cache is missing or stale (a font installed
+// since), and the game writes nothing. Such a folder is scanned in memory.
+constexpr const char* fontsetup = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <cachedir>/var/cache/fontconfig</cachedir>
+</fontconfig>
+)";
+
+// Our fontconfig set-up, made on first use; nullptr when fontconfig fails.
+FcConfig* fontconfig() {
+    static FcConfig* config = [] {
+        FcConfig* c = FcConfigCreate();
+        if (c &&
+            FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(fontsetup),
+                                           FcTrue) &&
+            FcConfigBuildFonts(c))
+            return c;
+        if (c) FcConfigDestroy(c);
+        return static_cast<FcConfig*>(nullptr);
+    }();
+    return config;
+}
+
 std::string fcmatch(const std::string& family) {
-    if (!FcInit()) return "";
+    FcConfig* config = fontconfig();
+    if (!config) return "";
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pat) return "";
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = FcFontMatch(config, pat, &result);
     std::string file;
     if (match) {
         FcChar8* f = nullptr;
