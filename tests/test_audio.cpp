@@ -563,25 +563,61 @@ TEST_F(DiskAudio, TheGameTuneFollowsTheMenuWhateverItsTuneWasDoing) {
             }
             tune.push_back((l + r) / 2);
         }
-        // Over the effect's first 23 ms, before the game's start-up has begun
-        // its tune, nothing is left after an ended menu tune: the effect was
+        // After an ended menu tune nothing else sounds around the click, so
+        // what is left once the effect is out is the game tune alone, sample
+        // for sample from its first one: it may start in the very buffer of
+        // the effect (a quick start-up) or later. With the tune taken out as
+        // well, nothing is left over the effect's opening: the effect was
         // found and is out. A menu tune that played may still sound there, in
         // the mixer's last buffer before its stop; in those cases the likeness
         // of what is left to the game tune alone (below) shows the effect out.
         if (c.tune == Menutune::Ended) {
-            EXPECT_LT(leftsum, 0.01 * effectsum);
+            // Where the game tune starts in what is left: where its opening,
+            // from its first clear sound, matches best.
+            long a = 0;
+            while (a < long(alonemix.size()) && std::abs(alonemix[size_t(a)]) < 64) ++a;
+            const long n = 2048;
+            ASSERT_LT(a + n, long(alonemix.size()));
+            long t = -1;
+            double least = 0;
+            for (long at = std::max(0L, e - 2048);
+                 at <= e + 3 * 44100 && at + n <= long(tune.size()); ++at) {
+                double sum = 0;
+                for (long i = 0; i < n && (t < 0 || sum < least); ++i) {
+                    double d = tune[size_t(at + i)] - alonemix[size_t(a + i)];
+                    sum += d * d;
+                }
+                if (t < 0 || sum < least) t = at, least = sum;
+            }
+            ASSERT_GE(t, 0);
+            double stray = 0;
+            for (long k = e; k < t; ++k) stray = std::max(stray, std::abs(tune[size_t(k)]));
+            double rest = 0, loud = 0;
+            for (long k = e; k < e + 4096 && k < long(tune.size()); ++k) {
+                double game = 0;
+                if (long g = a + k - t; g >= 0 && g < long(alonemix.size()))
+                    game = alonemix[size_t(g)];
+                rest += (tune[size_t(k)] - game) * (tune[size_t(k)] - game);
+                loud += double(effect[size_t(k - e)]) * effect[size_t(k - e)];
+            }
+            std::printf(
+                "[ %s ] the game tune's first clear sound %.1f ms after the effect's start "
+                "(before it at most %.1f); left of the effect's opening with both out %.4f\n",
+                c.what, (t - e) / 44.1, stray, loud > 0 ? rest / loud : 0);
+            EXPECT_LT(rest, 0.01 * loud);
         }
 
         // The game tune: what is left first sounds (after the menu tune's
         // last moment, which may share the effect's first 23 ms) within 3 s of
         // the click, and its loudness follows the game tune's opening from
-        // there (give or take the 10 ms in which its start was found).
+        // there (give or take the 10 ms in which its start was found, and the
+        // effect's first 23 ms, where a quick start-up may begin it).
         long start = onset(tune, e + 1024);
         ASSERT_GE(start, 0) << "nothing but the effect after the click";
         double after = double(start - clickframe) / 44100;
         std::vector<double> env;
         double likeness = 0;
-        for (long from = start - 441; from <= start + 441; from += 147) {
+        for (long from = start - 1024 - 441; from <= start + 441; from += 147) {
             std::vector<double> here = envelope(tune, from);
             if (double a = alike(here, 0, opening, compared); a > likeness)
                 likeness = a, env = here;

@@ -461,9 +461,11 @@ stillruns() {
         t0=$(ms)
         endin "$1, then Esc" 2
     else
+        # It ended before we looked: only its status tells anything; the
+        # time is just how long collecting it took.
         t0=$(ms)
         finish 0
-        expectrun "$1 (ended by itself: a click on QUIT and YES)" 0 0
+        expectrun "$1 (ended by itself: a click on QUIT and YES)" 0 1000
     fi
 }
 

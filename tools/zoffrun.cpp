@@ -13,12 +13,17 @@
 //   400 key H             a key press: Pause, H or Esc
 //   500 click 3.5 4.5     a click on the playfield, in playfield units (button 1)
 //   600 answer yes        queues the answer to the next continue question
-//   1000 dump             prints the state as JSON
+//   700 set guy(1).range 3
+//                         sets a shared variable or record field (the game's
+//                         names: level, guy(1).x, square(4,2).kind, enemy(1).dir,
+//                         goleft(1), levelrow(3) ...); nothing is repainted
+//   1000 dump             prints the state as JSON (guy(1) and guy(2) always)
 //   1200 picture out.png  saves a picture of the whole window (BMP or PNG)
 //   5000 end              stops (the end of the script stops after its last frame)
 //
 // Every batch of gamespeed frames takes its designed 80 / gamespeed ms on the
 // clock; a paused frame takes 1 ms, so time goes on while the game is paused.
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +46,13 @@
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/state.h"
+#include "support/fields.h"
 
 namespace {
 
 struct command {
     long frame;
-    std::string verb, arg;
+    std::string verb, arg, value;
     double x = 0, y = 0;
     int line = 0;
 };
@@ -91,6 +97,13 @@ std::vector<command> readscript(std::istream& in) {
             ok = bool(words >> c.arg) && (c.arg == "yes" || c.arg == "no");
         } else if (c.verb == "picture") {
             ok = bool(words >> c.arg);
+        } else if (c.verb == "set") {
+            // The value is the rest of the line (a map row may hold blanks).
+            std::string value;
+            ok = bool(words >> c.arg) && bool(std::getline(words >> std::ws, value));
+            while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+                value.pop_back();
+            c.value = value;
         } else if (c.verb != "dump" && c.verb != "end") {
             ok = false;
         }
@@ -221,7 +234,7 @@ void dump(long framenumber) {
     o.add("powerupcount", num(powerupcount));
     o.add("popupcount", num(popupcount));
 
-    o.add("guy", array(1, players, guyjson));
+    o.add("guy", array(1, 2, guyjson)); // both, whatever the players
     o.add("enemy", array(1, enemycount, [](int i) {
               object e;
               e.add("x", num(enemy[i].x));
@@ -336,6 +349,9 @@ void apply(const command& c) {
                     pic.top / twipsperpixel + pixely(pic, c.y), 1);
     } else if (c.verb == "answer") {
         queueanswer(c.arg == "yes");
+    } else if (c.verb == "set") {
+        if (std::string why = setfield(c.arg, c.value); !why.empty())
+            fail("line " + std::to_string(c.line) + ": " + why);
     } else if (c.verb == "picture") {
         if (!savepicture(composewindow(Form1), c.arg)) fail("cannot write " + c.arg);
     }
