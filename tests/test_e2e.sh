@@ -512,9 +512,13 @@ walkandbomb() {
         cp "$tmp/fire.xwd" "$tmp/snap.xwd"
         shot "player$n-fire"
     else
+        # At the menu's speed a flame burns for under 20 ms, about one
+        # refresh of the screen, so the pictures may go by without it (more
+        # so on a busy machine). Whether the bomb burned is judged below, by
+        # what it leaves: its square and the start bare, the block broken.
         snap
-        shot "FAIL-player$n-no-fire"
-        fail "no fire on ($start,0) or ($next,0) within 10 s of the bomb's drop"
+        shot "player$n-no-fire"
+        say "no fire caught on the screen on ($start,0) or ($next,0): it burned between two pictures"
     fi
 
     # After the fire: the two squares are bare ground again, the block is gone
