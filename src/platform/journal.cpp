@@ -2,6 +2,8 @@
 // back in the same order in a replay.
 #include "platform/journal.h"
 
+#include "platform/hooks.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -170,6 +172,9 @@ void beginrecord(const std::vector<std::pair<std::string, std::string>>& fields)
     std::string header = journalheader(fields);
     writeall(header.data(), header.size());
     mode = Mode::Recording;
+    steps = pendingsteps = pendingsame = 0;
+    lasttick = 0;
+    for (bool& k : keyknown) k = false;
     lastflush = std::chrono::steady_clock::now();
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, crashed);
 }
@@ -410,4 +415,18 @@ void journalsalvage() {
     writeall(steps, nsteps);
     writeall(tail, 4);
     mode = Mode::Off;
+}
+
+void stopjournal() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    mode = Mode::Off;
+    buf.clear();
+    tickbuf.clear();
+    boundary = tickboundary = 0;
+    pendingsteps = pendingatboundary = pendingsame = sameatboundary = 0;
+    lasttick = 0;
+    steps = 0;
+    for (bool& k : keyknown) k = false;
+    journal = {};
 }

@@ -260,6 +260,14 @@ bool readjournal(const std::string& bytes, JournalFile& out, std::string& error)
             error = "not a Zoff replay";
             return false;
         }
+        // Another version may lay out the rest otherwise: it is named first.
+        long version = 0;
+        if (lines.size() == 1 && line.compare(0, 8, "version ") == 0 &&
+            number(line.substr(8), 0, 1000000, version) && version != journalversion) {
+            error = "a replay of format version " + std::to_string(version) +
+                    ", and this program reads only version " + std::to_string(journalversion);
+            return false;
+        }
         if (line.compare(0, 4, "crc ") == 0) {
             crcline = true;
             char want[16];
@@ -276,11 +284,6 @@ bool readjournal(const std::string& bytes, JournalFile& out, std::string& error)
     if (lines.size() < 2 || lines[1].compare(0, 8, "version ") != 0 ||
         !number(lines[1].substr(8), 0, 1000000, version)) {
         error = "corrupt: its header names no format version";
-        return false;
-    }
-    if (version != journalversion) {
-        error = "a replay of format version " + std::to_string(version) +
-                ", and this program reads only version " + std::to_string(journalversion);
         return false;
     }
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
