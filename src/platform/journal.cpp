@@ -11,8 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace {
 
@@ -180,14 +179,20 @@ void beginrecord(const std::vector<std::pair<std::string, std::string>>& fields)
 }
 
 bool loadjournal(const std::string& file, JournalFile& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) {
         error = std::string("cannot read it: ") + std::strerror(errno);
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read it";
+    std::string bytes;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+    bool failed = std::ferror(in) != 0;
+    int why = errno;
+    std::fclose(in);
+    if (failed) {
+        error = std::string("cannot read it: ") + std::strerror(why);
         return false;
     }
     return readjournal(bytes, out, error);
