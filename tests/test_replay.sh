@@ -9,7 +9,8 @@
 #           grid, Esc); replayed headless by zoffrun ("state matches", and its
 #           last dump shows the death), then in a real window: it ends with
 #           status 0 in about the recorded time, sounding, with the viewer's
-#           keys doing nothing; Esc ends a replay early
+#           keys doing nothing; Esc ends a replay early; a record of a game
+#           ended by SIGTERM, SIGSEGV or its window destroyed replays whole
 #
 # Screenshots go to BUILD_DIR/e2e-shots/replay/.
 set -uo pipefail
@@ -205,7 +206,7 @@ say "zoffrun: status $rc: $last"
     die "zoffrun --replay: status $rc, last line \"$last\": $(cat "$tmp/run.err")"
 frames=${BASH_REMATCH[1]}
 # Its last frame, dumped: the death is in it (3 lives at the start), as are
-# the bomb-grid bombs and the picture of the end.
+# the bomb-grid bombs (the first of them gone off) and the picture of the end.
 printf '%s dump\n%s picture %s\n' "$frames" "$frames" "$shots/replay-end.png" >"$tmp/script"
 "$zoffrun" --replay "$tmp/game.zrp" "$tmp/script" >"$tmp/dump.out" 2>"$tmp/run.err"
 rc=$?
@@ -214,7 +215,7 @@ bombs=$(grep -o '"bombcount":[0-9]*' "$tmp/dump.out" | cut -d: -f2)
 say "its last frame: lives $lives, bombs on the board $bombs"
 ((rc == 0)) || fail "zoffrun --replay with a dump: status $rc"
 [[ -n $lives ]] && ((lives < 3)) || fail "the replayed game shows no death: lives $lives"
-[[ -n $bombs ]] && ((bombs >= 48)) || fail "the replayed game shows no bomb grid: $bombs bombs"
+[[ -n $bombs ]] && ((bombs >= 40)) || fail "the replayed game shows no bomb grid: $bombs bombs"
 
 say "replaying it in a window, pressing keys that must do nothing"
 t0=$(ms)
@@ -245,6 +246,28 @@ took=$(($(ms) - t0))
 say "Esc: status $rc after $took ms"
 ((rc == 0)) || fail "Esc ended the replay with status $rc"
 ((took <= 1000)) || fail "the replay ended $took ms after Esc"
+
+# However the game ends, the record keeps every frame that ran: a quit
+# request, a crash, the window destroyed under it.
+for how in TERM SEGV windowkill; do
+    say "recording a game ended by $how"
+    startgame "$tmp/ends.raw" --one --record "$tmp/$how.zrp"
+    sleep 0.5
+    hold Right 0.3
+    hold ctrl 0.05
+    sleep 1
+    case $how in
+    windowkill) xdo windowkill "$win" ;;
+    *) kill -"$how" "$game" ;;
+    esac
+    waitend 5
+    "$zoffrun" --replay "$tmp/$how.zrp" >"$tmp/run.out" 2>"$tmp/run.err"
+    replayrc=$?
+    last=$(tail -n 1 "$tmp/run.out")
+    say "ended by $how with status $rc; zoffrun: status $replayrc: $last"
+    [[ $replayrc == 0 && $last =~ ^replay:\ [0-9]+\ frames,\ state\ matches$ ]] ||
+        fail "the record of a game ended by $how: zoffrun status $replayrc, \"$last\" $(cat "$tmp/run.err")"
+done
 
 ((failures == 0)) && say "all passed"
 exit $((failures > 0))
