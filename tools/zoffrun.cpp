@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "audio/sound.h"
 #include "game/form1.h"
 #include "game/replay.h"
@@ -420,7 +422,8 @@ int main(int argc, char** argv) {
 
     std::vector<command> script;
     if (scriptfile.empty()) {
-        script = readscript(std::cin);
+        // A replay typed at a terminal needs no script.
+        if (!(replaying() && isatty(STDIN_FILENO))) script = readscript(std::cin);
     } else {
         std::ifstream in(scriptfile);
         if (!in) fail("cannot read " + scriptfile);
