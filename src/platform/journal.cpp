@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -143,10 +144,17 @@ void settleend() {
     }
 }
 
+// The signals of a crash, and what handled them before the journal did.
+constexpr int crashsignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction before[std::size(crashsignals)];
+
+// A crash: the record keeps its whole steps, then the crash goes on as it
+// would have.
 void crashed(int sig) {
     journalsalvage();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    for (std::size_t i = 0; i < std::size(crashsignals); ++i)
+        if (crashsignals[i] == sig) sigaction(sig, &before[i], nullptr);
+    raise(sig);
 }
 
 } // namespace
@@ -175,7 +183,12 @@ void beginrecord(const std::vector<std::pair<std::string, std::string>>& fields)
     lasttick = 0;
     for (bool& k : keyknown) k = false;
     lastflush = std::chrono::steady_clock::now();
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, crashed);
+    for (std::size_t i = 0; i < std::size(crashsignals); ++i) {
+        struct sigaction sa {};
+        sa.sa_handler = crashed;
+        sigemptyset(&sa.sa_mask);
+        sigaction(crashsignals[i], &sa, &before[i]);
+    }
 }
 
 bool loadjournal(const std::string& file, JournalFile& out, std::string& error) {
