@@ -358,15 +358,22 @@ TEST(ReplayFile, BrokenFilesAreToldApart) {
 }
 
 TEST(ReplayFile, HeaderValuesOutOfRangeAreRefused) {
+    resetstate();
+    setdefaultsettings();
+    players = 2;
     std::vector<std::pair<std::string, std::string>> good = recordfields(99, 0);
     JournalFile f;
     f.fields = good;
     std::uint64_t seed = 0;
     Integer firstlevel = -1;
     std::string error;
+    resetstate();
     ASSERT_TRUE(applyrecordfields(f, seed, firstlevel, error)) << error;
     EXPECT_EQ(seed, 99u);
     EXPECT_EQ(firstlevel, 0);
+    EXPECT_EQ(players, 2);
+    EXPECT_EQ(gamespeed, 15);
+    EXPECT_EQ(bombnumberlimit, 8);
     const struct {
         const char* name;
         const char* value;
