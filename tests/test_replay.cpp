@@ -60,16 +60,32 @@ struct Player {
     }
 };
 
-// Starts a game the way the program does, the journal begun first.
-void begin(std::uint64_t seed, Integer firstlevel) {
+// Starts a game the way the program does, the journal begun first; then
+// the same change of the state for a record and its replay, if any.
+void begin(std::uint64_t seed, Integer firstlevel, void (*then)() = nullptr) {
     releaseallkeys();
     startjournal(seed, firstlevel);
     startup(seed, firstlevel);
+    if (then) then();
+}
+
+// Both players out of hearts and lives with continues left: the continue
+// question comes on the first frame.
+void outofplay() {
+    for (int n = 1; n <= 2; ++n) {
+        guyrec& g = guy[n];
+        g.life = 0;
+        g.lives = 0;
+        g.dead = -1;
+        g.dietime = 0;
+        g.dieframe = 90;
+    }
 }
 
 // Records a two-player game of frames frames into path; the record is
 // ended as Esc would end it unless salvaged says the program broke off.
-Played record(const std::string& path, long frames, unsigned seed, bool salvaged = false) {
+Played record(const std::string& path, long frames, unsigned seed, bool salvaged = false,
+              void (*then)() = nullptr) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetstate();
     setdefaultsettings();
@@ -79,7 +95,7 @@ Played record(const std::string& path, long frames, unsigned seed, bool salvaged
     for (int i = 0; i < 20; ++i) queueanswer(true);
     std::string error;
     EXPECT_TRUE(openrecord(path, error)) << error;
-    begin(seed, 0);
+    begin(seed, 0, then);
     Player p(seed);
     Played out;
     Integer wasdead[3] = {0, 0, 0};
@@ -114,7 +130,7 @@ Played record(const std::string& path, long frames, unsigned seed, bool salvaged
 }
 
 // Replays a read record headless on the simulated clock, to its end.
-ReplayResult replay(JournalFile file) {
+ReplayResult replay(JournalFile file, void (*then)() = nullptr) {
     resetstate();
     setdefaultsettings();
     simulateclock(0);
@@ -126,7 +142,7 @@ ReplayResult replay(JournalFile file) {
     onreplayend(throwresult);
     ReplayResult r;
     try {
-        begin(seed, firstlevel);
+        begin(seed, firstlevel, then);
         for (;;) frame();
     } catch (const ReplayResult& result) {
         r = result;
@@ -157,6 +173,9 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
     EXPECT_GT(played.paused, 0);
 
     JournalFile f = load(path);
+    long events = 0;
+    for (const Entry& e : f.entries) events += e.kind == EntryKind::Event;
+    EXPECT_GT(events, 0);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
     EXPECT_EQ(r.steps, 30000);
@@ -193,6 +212,30 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
     r = replay(keyed);
     EXPECT_GE(r.firstdiff, changedat);
     EXPECT_LT(r.firstdiff, (changedat / journalcheckevery + 1) * journalcheckevery);
+    unlink(path.c_str());
+}
+
+TEST(Replay, ContinueAnswersPlayBackAsGiven) {
+    std::string path = scratch("continue");
+    clearanswers();
+    record(path, 3000, 9, false, outofplay);
+    const std::string asked = lastquestion();
+    JournalFile f = load(path);
+    long answers = 0;
+    for (const Entry& e : f.entries) answers += e.kind == EntryKind::Answer;
+    ASSERT_GT(answers, 0);
+    ReplayResult r = replay(f, outofplay);
+    EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_EQ(lastquestion(), asked);
+    // Answered the other way, the game goes otherwise from that frame on.
+    for (Entry& e : f.entries)
+        if (e.kind == EntryKind::Answer) {
+            e.arg = 1 - e.arg;
+            break;
+        }
+    r = replay(f, outofplay);
+    EXPECT_GE(r.firstdiff, 0);
+    EXPECT_LT(r.firstdiff, journalcheckevery);
     unlink(path.c_str());
 }
 
