@@ -44,3 +44,21 @@ if(NOT ZOFF_SANITIZE)
       RUN_SERIAL TRUE)
   endforeach()
 endif()
+
+# Records and replays (test_replay.sh): broken files refused with their
+# reason, with no display; and a game recorded in a real window through
+# xdotool, replayed headless and in a window. The window group times the
+# replay against the recording, so it runs alone.
+if(NOT ZOFF_SANITIZE)
+  add_test(NAME replay_files
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_replay.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   ${CMAKE_COMMAND} files)
+  set_tests_properties(replay_files PROPERTIES LABELS "replay;nosan" TIMEOUT 120)
+  add_test(NAME replay_window
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_replay.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   ${CMAKE_COMMAND} window)
+  set_tests_properties(replay_window PROPERTIES
+    LABELS "replay;e2e;nosan"
+    TIMEOUT 180
+    RUN_SERIAL TRUE)
+endif()

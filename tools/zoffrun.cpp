@@ -3,6 +3,12 @@
 //
 //   zoffrun [--seed N] [--players 1|2] [--gamespeed N] [--firedelay N]
 //           [--powerupchance N] [--shakefactor N] [--level N] [script]
+//   zoffrun --replay FILE [script]
+//
+// --replay runs a game kept by "zoff --record FILE" as fast as it can, and
+// ends with the line "replay: N frames, state matches" (status 0) or
+// "replay: state differs from frame K" (status 3); its script may only dump,
+// take pictures and end.
 //
 // The script (a file, or standard input without one) has one command a line,
 // each at a frame number: the command happens just before that frame runs
@@ -29,17 +35,22 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "audio/sound.h"
 #include "game/form1.h"
+#include "game/replay.h"
 #include "game/startup.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imagefile.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -197,7 +208,7 @@ std::string heartsjson(const Control* hearts) {
 void dump(long framenumber) {
     object o;
     o.add("frame", num(framenumber));
-    o.add("tick", num(long(gettickcount())));
+    o.add("tick", num(long(clocktick())));
     o.add("framecount", num(long(framecount)));
     o.add("batchstart", num(long(batchstart)));
 
@@ -365,6 +376,16 @@ long optionvalue(int& i, int argc, char** argv) {
     return v;
 }
 
+// The last line of a replay, and its status.
+[[noreturn]] void replayresult(const ReplayResult& r) {
+    if (r.firstdiff < 0)
+        std::printf("replay: %ld frames, state matches\n", r.steps);
+    else
+        std::printf("replay: state differs from frame %ld\n", r.firstdiff);
+    std::fflush(nullptr);
+    std::_Exit(r.firstdiff < 0 ? 0 : 3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -376,10 +397,15 @@ int main(int argc, char** argv) {
     setdefaultsettings();
     players = 1;
     long seed = 1, firstlevel = 0;
-    std::string scriptfile;
+    std::string scriptfile, replayfile;
+    bool gameoptions = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--seed")
+        gameoptions = gameoptions || (a.size() > 2 && a[0] == '-' && a != "--replay");
+        if (a == "--replay") {
+            if (i + 1 >= argc) fail("no file for --replay");
+            replayfile = argv[++i];
+        } else if (a == "--seed")
             seed = optionvalue(i, argc, argv);
         else if (a == "--players")
             players = Integer(optionvalue(i, argc, argv));
@@ -397,14 +423,23 @@ int main(int argc, char** argv) {
             scriptfile = a;
         else
             fail("usage: zoffrun [--seed N] [--players 1|2] [--gamespeed N] [--firedelay N] "
-                 "[--powerupchance N] [--shakefactor N] [--level N] [script]");
+                 "[--powerupchance N] [--shakefactor N] [--level N] [script]\n"
+                 "       zoffrun --replay FILE [script]");
+    }
+    if (!replayfile.empty()) {
+        if (gameoptions) fail("--replay takes the game's options from its file");
+        std::string error;
+        if (!loadreplay(replayfile, error)) fail(replayfile + ": " + error);
+        firstlevel = replaylevel();
+        onreplayend(replayresult);
     }
     if (players != 1 && players != 2) fail("--players must be 1 or 2");
     if (gamespeed < 1) fail("--gamespeed must be at least 1");
 
     std::vector<command> script;
     if (scriptfile.empty()) {
-        script = readscript(std::cin);
+        // A replay typed at a terminal needs no script.
+        if (!(replaying() && isatty(STDIN_FILENO))) script = readscript(std::cin);
     } else {
         std::ifstream in(scriptfile);
         if (!in) fail("cannot read " + scriptfile);
@@ -412,10 +447,20 @@ int main(int argc, char** argv) {
     }
     long last = 0;
     for (const command& c : script) last = std::max(last, c.frame);
+    if (replaying()) {
+        for (const command& c : script)
+            if (c.verb != "dump" && c.verb != "picture" && c.verb != "end")
+                fail("line " + std::to_string(c.line) +
+                     ": a replay's script may only dump, take pictures and end");
+        // The record's end ends the run.
+        last = std::numeric_limits<long>::max();
+    }
 
     simulateclock(0);
     soundlog().clear();
-    startup(std::uint64_t(seed), Integer(firstlevel));
+    std::uint64_t gameseed = replaying() ? replayseed() : std::uint64_t(seed);
+    startjournal(gameseed, Integer(firstlevel));
+    startup(gameseed, Integer(firstlevel));
 
     for (long f = 0; f <= last; ++f) {
         bool stop = false;
@@ -428,10 +473,11 @@ int main(int argc, char** argv) {
             else
                 apply(c);
         }
+        if (stop && replaying()) replayresult(replaysofar());
         if (stop || f == last) break;
         bool waspaused = paused != 0;
         frame();
-        if (waspaused && paused != 0) advanceclock(1);
+        if (waspaused && paused != 0 && !replaying()) advanceclock(1);
     }
     return 0;
 }

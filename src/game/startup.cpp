@@ -14,9 +14,11 @@
 #include "game/players.h"
 #include "game/popups.h"
 #include "game/powerups.h"
+#include "game/replay.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
 #include "platform/gamepad.h"
+#include "platform/journal.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -164,10 +166,19 @@ void pacingwait() {
 void frame() {
     framepasses();
     pacingwait();
+    journalstep();
 }
 
 void Form1_Load() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    startup(std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    auto seed = std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    Integer firstlevel = 0;
+    // A replay starts the recorded game; a record starts with this one.
+    if (replaying()) {
+        seed = replayseed();
+        firstlevel = replaylevel();
+    }
+    startjournal(seed, firstlevel);
+    startup(seed, firstlevel);
     for (;;) frame();
 }

@@ -18,7 +18,8 @@ void framepasses();
 // Waits, without taking events, until the batch's time is up; shows the
 // windows when due on the way. A paused game waits for the next event.
 void pacingwait();
-// One whole frame: the passes and the wait.
+// One whole frame: the passes and the wait (and its mark in a record or replay).
 void frame();
-// The load handler: start-up seeded from the clock, then frames for ever.
+// The load handler: start-up seeded from the clock (a replay's from its
+// record), then frames for ever.
 [[noreturn]] void Form1_Load();

@@ -5,7 +5,12 @@
 #include "platform/types.h"
 
 // Milliseconds since some fixed moment; increases by one per millisecond.
+// What the program reads here is recorded, and replayed, with its run.
 Long gettickcount();
+// The same clock for the platform's own waits: never recorded or replayed.
+Long clocktick();
+// What a replay does while it waits for a recorded moment (takes the viewer's events).
+void setreplayidle(void (*fn)());
 // The tick count with the part of the millisecond gone by (whole on the
 // simulated clock): gettickcount() is its whole part.
 double precisetickcount();

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/salvage.h"
+
 namespace {
 
 // Writes a line to standard error without locks or allocation (an X error
@@ -22,6 +24,7 @@ namespace {
     if (!said.exchange(true)) {
         ssize_t ignored = write(STDERR_FILENO, line, std::strlen(line));
         (void)ignored;
+        journalsalvage(); // a record keeps every whole frame
     }
     _exit(1);
 }

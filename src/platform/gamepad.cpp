@@ -93,7 +93,7 @@ bool padevent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
         // Once per press: a held button sends no more downs.
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            if (Window* w = activewindow(); w && w->onkeydown) w->onkeydown(vkpause);
+            if (Window* w = activewindow()) keydownto(*w, vkpause);
         return true;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:

@@ -33,6 +33,9 @@ void advanceclock(Long ms);
 // Goes back to the real clock.
 void realclock();
 
+// Ends recording or replaying at once, the record file closed as it stands.
+void stopjournal();
+
 // Answers the next questions without showing them: answers are taken in
 // order; with none queued the box is shown.
 void queueanswer(bool yes);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/gamepad.h"
+#include "platform/journal.h"
 
 namespace {
 
@@ -91,11 +92,12 @@ void notekey(int scancode, bool down) {
 }
 
 bool keyheld(int keycode) {
+    if (replaying()) return journalkey(keycode, false);
     SDL_Scancode sc[2];
     int n = scancodesof(keycode, sc);
-    for (int i = 0; i < n; ++i)
-        if (held[sc[i]]) return true;
-    return padheld(keycode);
+    bool down = false;
+    for (int i = 0; i < n; ++i) down = down || held[sc[i]];
+    return journalkey(keycode, down || padheld(keycode));
 }
 
 void releaseallkeys() {

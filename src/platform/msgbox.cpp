@@ -11,6 +11,7 @@
 
 #include "platform/font.h"
 #include "platform/hooks.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 #include "platform/window.h"
@@ -229,8 +230,9 @@ bool runbox(Window& w, const std::string& question) {
 
 } // namespace
 
-bool askyesno(const std::string& question) {
-    asked = question;
+namespace {
+
+bool ask(const std::string& question) {
     if (!answers.empty()) {
         bool yes = answers.front();
         answers.pop_front();
@@ -250,6 +252,17 @@ bool askyesno(const std::string& question) {
     showwindow(own);
     bool yes = runbox(own, question);
     unloadwindow(own);
+    return yes;
+}
+
+} // namespace
+
+bool askyesno(const std::string& question) {
+    asked = question;
+    // A replay answers as the player did, without showing the question.
+    if (replaying()) return replayanswer();
+    bool yes = ask(question);
+    journalanswer(yes);
     return yes;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/hooks.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 
@@ -680,6 +681,25 @@ Control* controlat(const Window& w, int wx, int wy, int& px, int& py, Rect& box)
     return hit(w, nullptr, 0, 0, {0, 0, w.clientwidth, w.clientheight}, px, py, box);
 }
 
+// Where a control stands in its window's list (how the journal names it).
+int indexof(const Window& w, const Control* c) {
+    auto i = std::find(w.controls.begin(), w.controls.end(), c);
+    return int(i - w.controls.begin());
+}
+
+// Notes an event handed to the journaled window's handlers, when a run is recorded.
+void recordevent(const Window& w, EventKind kind, int a, int b = 0, double x = 0, double y = 0) {
+    if (!recording() || &w != journaledwindow()) return;
+    Entry e;
+    e.kind = EntryKind::Event;
+    e.arg = int(kind);
+    e.a = a;
+    e.b = b;
+    e.x = x;
+    e.y = y;
+    journalevent(e);
+}
+
 void mousedown(Window& w, const SDL_MouseButtonEvent& e) {
     if (tracing) std::fprintf(stderr, "zoff-trace %.3f mousedown %d %d\n", msrunning(), e.x, e.y);
     Rect box;
@@ -694,10 +714,16 @@ void mousedown(Window& w, const SDL_MouseButtonEvent& e) {
         y = (py - box.y0) * c->surface->scaleheight / c->surface->height;
     }
     int button = buttonof(e.button);
-    if (c->onmousedown) c->onmousedown(button, x, y);
+    if (c->onmousedown) {
+        recordevent(w, EventKind::Mouse, indexof(w, c), button, x, y);
+        c->onmousedown(button, x, y);
+    }
     // A spin arrow acts as soon as it is pressed (by the left button, as a click).
-    if (c->kind == ControlKind::Spin && c->onclick && button == 1)
-        c->onclick(py - box.y0 < (box.y1 - box.y0) / 2 ? 1 : -1);
+    if (c->kind == ControlKind::Spin && c->onclick && button == 1) {
+        int arg = py - box.y0 < (box.y1 - box.y0) / 2 ? 1 : -1;
+        recordevent(w, EventKind::Click, indexof(w, c), arg);
+        c->onclick(arg);
+    }
 }
 
 void mouseup(Window& w, const SDL_MouseButtonEvent& e) {
@@ -710,7 +736,10 @@ void mouseup(Window& w, const SDL_MouseButtonEvent& e) {
     Rect box;
     int px = 0, py = 0;
     Control* c = controlat(w, e.x, e.y, px, py, box);
-    if (c && c == pressed && c->kind != ControlKind::Spin && c->onclick) c->onclick(0);
+    if (c && c == pressed && c->kind != ControlKind::Spin && c->onclick) {
+        recordevent(w, EventKind::Click, indexof(w, c), 0);
+        c->onclick(0);
+    }
 }
 
 void keydown(const SDL_KeyboardEvent& e) {
@@ -719,11 +748,44 @@ void keydown(const SDL_KeyboardEvent& e) {
     if (!w) return;
     if (fullscreenkey(*w, e.keysym.sym, e.keysym.mod, e.repeat)) return;
     int vk = virtualkey(e.keysym.sym, e.keysym.scancode);
-    if (vk && w->onkeydown) w->onkeydown(vk);
+    if (vk) keydownto(*w, vk);
     // The handler may have closed the window.
     if (!w->shown) return;
     int ch = typedchar(e.keysym.sym, e.keysym.mod);
-    if (ch && w->onkeypress) w->onkeypress(ch);
+    if (ch && w->onkeypress) {
+        recordevent(*w, EventKind::Press, ch);
+        w->onkeypress(ch);
+    }
+}
+
+// A replay takes none of the viewer's keys and clicks: Esc ends it, F11 and
+// Alt+Enter switch the fullscreen, the rest does nothing.
+void replaykey(const SDL_KeyboardEvent& e) {
+    Window* w = windowofevent(e.windowID);
+    if (w && fullscreenkey(*w, e.keysym.sym, e.keysym.mod, e.repeat)) return;
+    if (typedchar(e.keysym.sym, e.keysym.mod) == escapechar) endprogram();
+}
+
+// Hands a recorded event to the journaled window's handlers.
+void replayevent(const Entry& e) {
+    Window* w = journaledwindow();
+    if (!w) return;
+    Control* c =
+        e.a >= 0 && std::size_t(e.a) < w->controls.size() ? w->controls[std::size_t(e.a)] : nullptr;
+    switch (EventKind(e.arg)) {
+    case EventKind::Down:
+        if (w->onkeydown) w->onkeydown(int(e.a));
+        break;
+    case EventKind::Press:
+        if (w->onkeypress) w->onkeypress(int(e.a));
+        break;
+    case EventKind::Mouse:
+        if (c && c->onmousedown) c->onmousedown(int(e.b), e.x, e.y);
+        break;
+    case EventKind::Click:
+        if (c && c->onclick) c->onclick(int(e.b));
+        break;
+    }
 }
 
 void windowevent(const SDL_WindowEvent& e) {
@@ -748,6 +810,20 @@ void windowevent(const SDL_WindowEvent& e) {
 }
 
 void handle(const SDL_Event& e) {
+    if (replaying()) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+            replaykey(e.key);
+            return;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+            return;
+        default:
+            break;
+        }
+    }
     switch (e.type) {
     case SDL_KEYDOWN:
         keydown(e.key);
@@ -798,7 +874,22 @@ void pushkey(int vk, bool down, Uint16 mod) {
     SDL_PushEvent(&e);
 }
 
+// What a replay waiting for a recorded moment does meanwhile: takes the
+// viewer's events (Esc ends the replay, the window is redrawn when uncovered).
+void replayidle() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
+}
+
 } // namespace
+
+void keydownto(Window& w, int vk) {
+    if (!w.onkeydown || replaying()) return;
+    recordevent(w, EventKind::Down, vk);
+    w.onkeydown(vk);
+}
+
 void startvideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
     // The window surface is the system's own (shared memory on X11), not a
@@ -807,6 +898,7 @@ void startvideo() {
     opendisplay(); // or ends the program, saying why
     musicwindowevent = SDL_RegisterEvents(1);
     startpads();
+    setreplayidle(replayidle);
 }
 
 bool screenshown() {
@@ -1034,6 +1126,8 @@ void doevents() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
+    // A replay hands over the events recorded here.
+    for (Entry r; nextreplayevent(r);) replayevent(r);
     // Handlers may show and unload windows: walk the list by index.
     for (std::size_t i = 0; i < shown.size(); ++i) gaugechanges(*shown[i]);
     // A loop that rests shows the windows in its rests; one that has not
@@ -1085,13 +1179,13 @@ double untilnextdue(const std::vector<Window*>& tried) {
 void restuntil(double deadline) {
     std::vector<Window*> tried;
     if (clocksimulated()) {
-        if (gettickcount() < deadline) lastrest = msrunning();
+        if (clocktick() < deadline) lastrest = msrunning();
         presentdue(tried, deadline);
         waituntil(deadline);
         return;
     }
     // A frame that ends late goes on at once, and shows nothing.
-    if (gettickcount() >= deadline) return;
+    if (clocktick() >= deadline) return;
     lastrest = msrunning();
     for (;;) {
         presentdue(tried, deadline);
@@ -1175,6 +1269,7 @@ bool nextevent(SDL_Event& e, int waitms) {
 
 void endprogram() {
     if (tracing) std::fprintf(stderr, "zoff-trace %.3f ending\n", msrunning());
+    journalending();
     std::fflush(nullptr);
     // The system takes back the windows, the sound device and the rest.
     // Shutting SDL down first (waiting for its audio thread, closing the

@@ -119,6 +119,9 @@ Window* activewindow();
 // Puts a picture of the client area's size on the screen at once, scaled to
 // fit the window.
 void presentpicture(Window& w, const Picture& p);
+// Hands a key-down (virtual-key code) to a window's handler, as a key or a
+// pad's Start does: noted in a record, ignored in a replay.
+void keydownto(Window& w, int vk);
 // Takes the next event into e, waiting up to waitms for one; false when none came.
 bool nextevent(union SDL_Event& e, int waitms);
 // Maps a point of a shown window, as the system reports mouse positions, to a

@@ -2,6 +2,7 @@
 // their counts, the per-frame input flags, the counters and the settings.
 // Every part of the game reads and writes these directly.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -137,3 +138,7 @@ void resetstate();
 // The settings as the options panel shows them when the program starts:
 // speed 15, fire delay 3, power-up chance 5, shake 10, limits 5, 4 and 8.
 void setdefaultsettings();
+
+// A hash of every shared variable and live record: two runs whose hashes
+// agree are in the same state.
+std::uint64_t statehash();

@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# Records and replays with the installed game.
+#
+# usage: test_replay.sh SOURCE_DIR BUILD_DIR CMAKE GROUP
+#   files   broken files: zoff --replay and zoffrun --replay each say what is
+#           wrong in one line and end with status 2, with no display needed
+#   window  a game recorded in a real window on an Xvfb of its own, played
+#           by xdotool (walking, Pause, a click, bombs, a death, the bomb
+#           grid, Esc); replayed headless by zoffrun ("state matches", and its
+#           last dump shows the death), then in a real window: it ends with
+#           status 0 in about the recorded time, sounding, with the viewer's
+#           keys doing nothing; Esc ends a replay early; a record of a game
+#           ended by SIGTERM, SIGSEGV or its window destroyed replays whole
+#
+# Screenshots go to BUILD_DIR/e2e-shots/replay/.
+set -uo pipefail
+src=$1 build=$2 cmake=$3 group=$4
+
+tmp=$(mktemp -d)
+shots=$build/e2e-shots/replay
+xvfb='' game=''
+cleanup() {
+    [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+failures=0
+fail() {
+    echo "FAIL [$group]: $*" >&2
+    failures=$((failures + 1))
+}
+die() {
+    fail "$@"
+    exit 1
+}
+say() { echo "[$group ${SECONDS}s] $*"; }
+ms() {
+    local t=${EPOCHREALTIME/./}
+    echo $((10#$t / 1000))
+}
+
+say "installing into a scratch prefix"
+"$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
+    die "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
+zoff=$tmp/prefix/games/zoff
+zoffrun=$build/zoffrun
+[[ -x $zoff ]] || die "no command $zoff after the install"
+
+# refused PROGRAM FILE WANT: the program, asked to replay FILE, says in one
+# line on standard error what is wrong (the line holds WANT), prints nothing
+# else and ends with status 2.
+refused() {
+    local prog=$1 file=$2 want=$3 rc lines
+    (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy \
+        "$prog" --replay "$file" >"$tmp/out" 2>"$tmp/err")
+    rc=$?
+    lines=$(wc -l <"$tmp/err")
+    say "$(basename "$prog") --replay $(basename "$file"): status $rc: $(cat "$tmp/err")"
+    ((rc == 2)) || fail "$(basename "$prog") --replay $(basename "$file"): status $rc, not 2"
+    ((lines == 1)) || fail "$(basename "$prog") --replay $(basename "$file"): $lines lines on standard error, not 1"
+    [[ -s $tmp/out ]] && fail "$(basename "$prog") --replay $(basename "$file"): printed $(head -c 200 "$tmp/out")"
+    grep -qF -- "$want" "$tmp/err" || fail "$(basename "$prog") --replay $(basename "$file"): no \"$want\" in: $(cat "$tmp/err")"
+}
+
+if [[ $group == files ]]; then
+    good=$src/tests/fuzz/walk.zrp
+    size=$(stat -c %s "$good")
+    cp "$good" "$tmp/good.zrp"
+    printf 'hello\n' >"$tmp/text.zrp"
+    : >"$tmp/empty.zrp"
+    head -c $((size / 2)) "$good" >"$tmp/half.zrp"
+    head -c 200 "$good" >"$tmp/header.zrp"
+    sed '2s/version 1/version 9/' "$good" >"$tmp/future.zrp"
+    # One byte of the body changed, far from the header.
+    cp "$good" "$tmp/flipped.zrp"
+    printf '\xff' | dd of="$tmp/flipped.zrp" bs=1 seek=$((size - 100)) conv=notrunc status=none
+    mkdir "$tmp/folder.zrp"
+    while IFS='|' read -r file want; do
+        for prog in "$zoff" "$zoffrun"; do refused "$prog" "$tmp/$file" "$want"; done
+    done <<'EOF'
+missing.zrp|missing.zrp: cannot read it: No such file or directory
+folder.zrp|folder.zrp: cannot read it
+text.zrp|text.zrp: not a Zoff replay
+empty.zrp|empty.zrp: not a Zoff replay
+half.zrp|half.zrp: truncated: it ends inside the block at byte
+header.zrp|header.zrp: truncated: it ends inside the block at byte
+future.zrp|future.zrp: a replay of format version 9, and this program reads only version 1
+flipped.zrp|flipped.zrp: corrupt: the block at byte
+EOF
+    # The good file's header is read (the game then needs a display).
+    (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$zoff" --replay good.zrp \
+        >/dev/null 2>"$tmp/err")
+    rc=$?
+    ((rc == 1)) && grep -q "found no display" "$tmp/err" ||
+        fail "zoff --replay of a good file without a display: status $rc: $(cat "$tmp/err")"
+    ((failures == 0)) && say "all passed"
+    exit $((failures > 0))
+fi
+
+[[ $group == window ]] || die "unknown group $group"
+for tool in Xvfb xdotool import sox; do
+    command -v "$tool" >/dev/null || die "$tool is missing (see tools/packages.txt)"
+done
+rm -rf "$shots"
+mkdir -p "$shots"
+
+: >"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+end=$(($(ms) + 10000))
+until [[ $(wc -l <"$tmp/display") -ge 1 ]]; do
+    kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    (($(ms) > end)) && die "Xvfb gave no display number within 10 s"
+    sleep 0.05
+done
+export DISPLAY=:$(head -n 1 "$tmp/display")
+say "Xvfb on $DISPLAY"
+
+xdo() { timeout 10 xdotool "$@" || die "xdotool $* failed or hung"; }
+# startgame ARGS...: the installed game with its sound going to a file;
+# waits for its window into $win.
+startgame() {
+    local audio=$1
+    shift
+    (cd "$tmp" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
+        "$zoff" "$@" >"$tmp/game.out" 2>"$tmp/game.err") &
+    game=$!
+    local end=$(($(ms) + 15000))
+    win=''
+    until [[ -n $win ]]; do
+        kill -0 "$game" 2>/dev/null || die "zoff $* ended at its start: $(cat "$tmp/game.err")"
+        (($(ms) > end)) && die "zoff $*: no window within 15 s"
+        win=$(xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null | head -n 1)
+        sleep 0.05
+    done
+    xdo windowfocus --sync "$win"
+}
+# waitend SECONDS: waits for the game to end by itself; its status into $rc.
+waitend() {
+    local end=$(($(ms) + $1 * 1000))
+    while kill -0 "$game" 2>/dev/null; do
+        (($(ms) > end)) && die "the game still runs after $1 s"
+        sleep 0.02
+    done
+    wait "$game"
+    rc=$?
+    game=''
+}
+shot() { import -window root "$shots/$1.png" 2>/dev/null || echo "(could not save $1.png)" >&2; }
+hold() {
+    xdo keydown "$1"
+    sleep "$2"
+    xdo keyup "$1"
+}
+# The peak amplitude (of full scale 1) of a sound file the disk driver wrote.
+peak() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 -L "$1" -n stat 2>&1 |
+        awk '/^Maximum amplitude/ {m = $3} /^Minimum amplitude/ {n = -$3}
+             END {print (m > n ? m : n) + 0}'
+}
+
+# ---------------------------------------------------------------------------
+say "recording a one-player game"
+t0=$(ms)
+startgame "$tmp/record.raw" --one --record "$tmp/game.zrp"
+sleep 0.5
+# Player 1 starts in the top-left corner with a block two squares right of him.
+hold Right 0.3
+hold Left 0.3
+xdo key p
+sleep 0.5
+shot record-paused
+xdo key p
+# A click on the playfield prints its square's bomb mark there.
+usewindow=$(xdotool getwindowgeometry --shell "$win")
+eval "$usewindow"
+xdo mousemove --sync $((X + 80 + 42 * 8 + 20)) $((Y + 46 * 8 + 20)) click 1
+# A bomb under him: its fire costs him 9.5 hearts; a second one, once he is
+# no longer protected, his life.
+hold ctrl 0.05
+sleep 3.5
+shot record-hurt
+hold ctrl 0.05
+sleep 3.5
+shot record-died
+xdo key h
+sleep 1
+xdo key Escape
+waitend 5
+t1=$(ms)
+recorded=$((t1 - t0))
+say "recorded: status $rc, $(stat -c %s "$tmp/game.zrp") bytes, $recorded ms from start to end"
+((rc == 0)) || die "the recorded game ended with status $rc: $(cat "$tmp/game.err")"
+
+say "replaying it headless"
+"$zoffrun" --replay "$tmp/game.zrp" >"$tmp/run.out" 2>"$tmp/run.err"
+rc=$?
+last=$(tail -n 1 "$tmp/run.out")
+say "zoffrun: status $rc: $last"
+[[ $rc == 0 && $last =~ ^replay:\ ([0-9]+)\ frames,\ state\ matches$ ]] ||
+    die "zoffrun --replay: status $rc, last line \"$last\": $(cat "$tmp/run.err")"
+frames=${BASH_REMATCH[1]}
+# Its last frame, dumped: the death is in it (3 lives at the start), as are
+# the bomb-grid bombs (the first of them gone off) and the picture of the end.
+printf '%s dump\n%s picture %s\n' "$frames" "$frames" "$shots/replay-end.png" >"$tmp/script"
+"$zoffrun" --replay "$tmp/game.zrp" "$tmp/script" >"$tmp/dump.out" 2>"$tmp/run.err"
+rc=$?
+lives=$(grep -o '"lives":[0-9-]*' "$tmp/dump.out" | head -n 1 | cut -d: -f2)
+bombs=$(grep -o '"bombcount":[0-9]*' "$tmp/dump.out" | cut -d: -f2)
+say "its last frame: lives $lives, bombs on the board $bombs"
+((rc == 0)) || fail "zoffrun --replay with a dump: status $rc"
+[[ -n $lives ]] && ((lives < 3)) || fail "the replayed game shows no death: lives $lives"
+[[ -n $bombs ]] && ((bombs >= 40)) || fail "the replayed game shows no bomb grid: $bombs bombs"
+
+say "replaying it in a window, pressing keys that must do nothing"
+t0=$(ms)
+startgame "$tmp/replay.raw" --replay "$tmp/game.zrp"
+sleep 1
+for k in Right Down ctrl p h; do xdo key "$k"; done
+xdo mousemove --sync 500 300 click 1
+sleep 2
+shot replay-playing
+waitend 60
+took=$(($(ms) - t0))
+say "the window replay ended with status $rc after $took ms (recorded: $recorded ms)"
+((rc == 0)) || fail "the window replay ended with status $rc: $(cat "$tmp/game.err")"
+# The recording's time includes the game's start-up and its end; so does the replay's.
+((took * 10 >= recorded * 8 && took * 10 <= recorded * 13)) ||
+    fail "the window replay took $took ms for a game recorded in $recorded ms"
+p=$(peak "$tmp/replay.raw")
+say "the replay's sound peaks at $p"
+awk -v p="$p" 'BEGIN {exit !(p > 0.01)}' || fail "the replay was silent (peak $p)"
+
+say "Esc ends a replay early"
+startgame "$tmp/early.raw" --replay "$tmp/game.zrp"
+sleep 1
+t0=$(ms)
+xdo key Escape
+waitend 5
+took=$(($(ms) - t0))
+say "Esc: status $rc after $took ms"
+((rc == 0)) || fail "Esc ended the replay with status $rc"
+((took <= 1000)) || fail "the replay ended $took ms after Esc"
+
+# However the game ends, the record keeps every frame that ran: a quit
+# request, a crash, the window destroyed under it.
+for how in TERM SEGV windowkill; do
+    say "recording a game ended by $how"
+    startgame "$tmp/ends.raw" --one --record "$tmp/$how.zrp"
+    sleep 0.5
+    hold Right 0.3
+    hold ctrl 0.05
+    sleep 1
+    case $how in
+    windowkill) xdo windowkill "$win" ;;
+    *) kill -"$how" "$game" ;;
+    esac
+    waitend 5
+    "$zoffrun" --replay "$tmp/$how.zrp" >"$tmp/run.out" 2>"$tmp/run.err"
+    replayrc=$?
+    last=$(tail -n 1 "$tmp/run.out")
+    say "ended by $how with status $rc; zoffrun: status $replayrc: $last"
+    [[ $replayrc == 0 && $last =~ ^replay:\ [0-9]+\ frames,\ state\ matches$ ]] ||
+        fail "the record of a game ended by $how: zoffrun status $replayrc, \"$last\" $(cat "$tmp/run.err")"
+done
+
+((failures == 0)) && say "all passed"
+exit $((failures > 0))
