@@ -22,27 +22,14 @@ for tool in Xvfb xdotool convert sox perl; do
     command -v "$tool" >/dev/null || { echo "FAIL [$scenario]: $tool is missing (see tools/packages.txt)" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d)
+tag=$scenario
+source "$src/tests/e2e_common.sh"
 shots=$build/e2e-shots/$scenario
 rm -rf "$shots"
 mkdir -p "$shots" "$tmp/fb" "$tmp/elsewhere"
 fb=$tmp/fb/Xvfb_screen0
-xvfb='' game=''
-cleanup() {
-    [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-failures=0
-fail() {
-    echo "FAIL [$scenario]: $*" >&2
-    failures=$((failures + 1))
-}
-# A failure the rest of the scenario cannot go on from.
+# A failure the rest of the scenario cannot go on from, with the game's last
+# words and where the screenshots are.
 die() {
     fail "$@"
     if [[ -s $tmp/game.err ]]; then
@@ -51,13 +38,6 @@ die() {
     fi
     echo "screenshots in $shots" >&2
     exit 1
-}
-say() { echo "[$scenario ${SECONDS}s] $*"; }
-
-# Milliseconds, from the shell's own clock.
-ms() {
-    local t=${EPOCHREALTIME/./}
-    echo $((10#$t / 1000))
 }
 
 # ---------------------------------------------------------------------------

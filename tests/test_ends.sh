@@ -28,33 +28,10 @@ for tool in Xvfb xdotool perl; do
     command -v "$tool" >/dev/null || { echo "FAIL [$group]: $tool is missing (see tools/packages.txt)" >&2; exit 1; }
 done
 
-tmp=$(mktemp -d)
+tag=$group
+source "$src/tests/e2e_common.sh"
 report=$build/ends-report/$group.txt
 mkdir -p "$build/ends-report" "$tmp/fb"
-xvfb='' game=''
-cleanup() {
-    [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-failures=0
-fail() {
-    echo "FAIL [$group]: $*" >&2
-    failures=$((failures + 1))
-}
-die() {
-    fail "$@"
-    exit 1
-}
-say() { echo "[$group ${SECONDS}s] $*"; }
-ms() {
-    local t=${EPOCHREALTIME/./}
-    echo $((10#$t / 1000))
-}
 
 # The game's surroundings: its own home, temporary and XDG folders and a
 # working folder that holds none of its files, all empty; at the end nothing

@@ -16,32 +16,9 @@
 set -uo pipefail
 src=$1 build=$2 cmake=$3 group=$4
 
-tmp=$(mktemp -d)
+tag=$group
+source "$src/tests/e2e_common.sh"
 shots=$build/e2e-shots/replay
-xvfb='' game=''
-cleanup() {
-    [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-failures=0
-fail() {
-    echo "FAIL [$group]: $*" >&2
-    failures=$((failures + 1))
-}
-die() {
-    fail "$@"
-    exit 1
-}
-say() { echo "[$group ${SECONDS}s] $*"; }
-ms() {
-    local t=${EPOCHREALTIME/./}
-    echo $((10#$t / 1000))
-}
 
 say "installing into a scratch prefix"
 "$cmake" --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
