@@ -62,29 +62,26 @@ void writeall(const char* p, std::size_t n) {
     }
 }
 
-// Writes the steps that ended since the last entry, as one run.
-void putsteps() {
-    if (pendingsteps == 0) return;
+// Writes what is pending of a run (the steps that ended since the last
+// entry, or the tick counts read the same as the last) as one entry.
+void putrun(EntryKind kind, long& pending, std::string& out) {
+    if (pending == 0) return;
     Entry s;
-    s.kind = EntryKind::Steps;
-    s.arg = pendingsteps;
-    pendingsteps = 0;
-    encodeentry(s, buf);
+    s.kind = kind;
+    s.arg = pending;
+    pending = 0;
+    encodeentry(s, out);
+}
+void putsteps() {
+    putrun(EntryKind::Steps, pendingsteps, buf);
+}
+void putsame() {
+    putrun(EntryKind::Same, pendingsame, tickbuf);
 }
 
 void put(const Entry& e) {
     putsteps();
     encodeentry(e, buf);
-}
-
-// Writes the tick counts read the same as the last, as one run.
-void putsame() {
-    if (pendingsame == 0) return;
-    Entry s;
-    s.kind = EntryKind::Same;
-    s.arg = pendingsame;
-    pendingsame = 0;
-    encodeentry(s, tickbuf);
 }
 
 // Writes what gathered as one block.
