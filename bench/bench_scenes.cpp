@@ -12,7 +12,7 @@
 #include "game/popups.h"
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
 #include "state/levels.h"

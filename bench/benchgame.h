@@ -5,7 +5,7 @@
 
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "state/state.h"
 
 inline void startbenchgame(Integer nplayers, Integer firstlevel) {

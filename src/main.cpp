@@ -7,12 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/replay.h"
+#include "game/record.h"
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "platform/journal.h"
 #include "platform/window.h"
 #include "screens/form2.h"
 #include "state/state.h"
@@ -32,14 +31,6 @@ static void usage(std::FILE* out) {
                  "  --version       show the version and exit\n"
                  "Sounds, tunes and title frames are read from %s\n",
                  programdir().c_str());
-}
-
-// A replay in a window ends with status 0 when the game went as recorded.
-static void replayended(const ReplayResult& r) {
-    if (r.firstdiff >= 0)
-        std::fprintf(stderr, "zoff: replay: state differs from frame %ld\n", r.firstdiff);
-    std::fflush(nullptr);
-    std::_Exit(r.firstdiff < 0 ? 0 : 3);
 }
 
 int main(int argc, char** argv) {
@@ -90,7 +81,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zoff: cannot write %s: %s\n", record, error.c_str());
         return 2;
     }
-    onreplayend(replayended);
     // Without a display there is nothing to play on: say so and end now,
     // before anything is loaded.
     startvideo();

@@ -2,7 +2,7 @@
 // and media commands the game asked for.
 #include <gtest/gtest.h>
 
-#include "platform/hooks.h"
+#include "headless/headless.h"
 
 namespace {
 

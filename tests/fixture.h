@@ -7,9 +7,9 @@
 
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/random.h"
-#include "platform/surface.h"
+#include "picture/surface.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/levels.h"

@@ -26,7 +26,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/media.h"
 #include "platform/window.h"
 #include "state/state.h"

@@ -13,7 +13,7 @@
 #include "game/form1.h"
 #include "platform/clock.h"
 #include "platform/font.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

@@ -9,7 +9,7 @@
 #include "game/form1.h"
 #include "game/popups.h"
 #include "game/powerups.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

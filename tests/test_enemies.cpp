@@ -11,7 +11,7 @@
 #include "audio/sound.h"
 #include "fixture.h"
 #include "game/enemies.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

@@ -10,6 +10,7 @@
 
 #include "platform/display.h"
 #include "platform/imagefile.h"
+#include "support/picturefile.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "game/fire.h"
 #include "game/form1.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

@@ -15,7 +15,7 @@
 #include "game/form1.h"
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
 #include "playfield/playfield.h"

@@ -11,7 +11,7 @@
 #include "game/lives.h"
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/msgbox.h"
 #include "playfield/pictures.h"
 #include "state/state.h"

@@ -14,7 +14,7 @@
 #include "game/startup.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include "game/guysprites.h"
 #include "game/players.h"
 #include "game/startup.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/window.h"

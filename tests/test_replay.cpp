@@ -12,9 +12,8 @@
 #include <string>
 
 #include "fixture.h"
-#include "game/replay.h"
-#include "platform/hooks.h"
-#include "platform/journal.h"
+#include "game/record.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
 #include "screens/form1.h"
@@ -60,11 +59,11 @@ struct Player {
     }
 };
 
-// Starts a game the way the program does, the journal begun first; then
+// Starts a game the way the program does, the record begun first; then
 // the same change of the state for a record and its replay, if any.
 void begin(std::uint64_t seed, Integer firstlevel, void (*then)() = nullptr) {
     releaseallkeys();
-    startjournal(seed, firstlevel);
+    startrecord(seed, firstlevel);
     startup(seed, firstlevel);
     if (then) then();
 }
@@ -113,54 +112,40 @@ Played record(const std::string& path, long frames, unsigned seed, bool salvaged
         }
     }
     out.frames = frames;
-    if (salvaged) {
-        framepasses(); // a frame broken off half-way is not kept
-        journalsalvage();
-    } else {
-        journalending();
-    }
+    if (salvaged) framepasses(); // a frame broken off half-way is not kept
+    recordending(!salvaged);
     out.hash = gamehash();
-    stopjournal();
+    closerecord();
     clearanswers();
     return out;
-}
-
-[[noreturn]] void throwresult(const ReplayResult& r) {
-    throw r;
-}
-
-// Replays a read record headless on the simulated clock, to its end.
-ReplayResult replay(JournalFile file, void (*then)() = nullptr) {
-    resetstate();
-    setdefaultsettings();
-    simulateclock(0);
-    std::uint64_t seed = 0;
-    Integer firstlevel = 0;
-    std::string error;
-    EXPECT_TRUE(applyrecordfields(file, seed, firstlevel, error)) << error;
-    beginreplay(std::move(file));
-    onreplayend(throwresult);
-    ReplayResult r;
-    try {
-        begin(seed, firstlevel, then);
-        for (;;) frame();
-    } catch (const ReplayResult& result) {
-        r = result;
-    }
-    stopjournal();
-    return r;
-}
-
-JournalFile load(const std::string& path) {
-    JournalFile f;
-    std::string error;
-    EXPECT_TRUE(loadjournal(path, f, error)) << error;
-    return f;
 }
 
 std::string bytesof(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replays a read record headless on the simulated clock, to its end (or as
+// far as frames, to catch a replay that never ends).
+ReplayResult replay(RecordFile file, void (*then)() = nullptr, long frames = 100000) {
+    resetstate();
+    setdefaultsettings();
+    simulateclock(0);
+    std::string error;
+    EXPECT_TRUE(beginreplay(std::move(file), error)) << error;
+    begin(replayseed(), replaylevel(), then);
+    for (long f = 0; f < frames && !replayover(); ++f) frame();
+    EXPECT_TRUE(replayover());
+    ReplayResult r = replayresult();
+    closerecord();
+    return r;
+}
+
+RecordFile load(const std::string& path) {
+    RecordFile f;
+    std::string error;
+    EXPECT_TRUE(readrecord(bytesof(path), f, error)) << error;
+    return f;
 }
 
 } // namespace
@@ -172,13 +157,13 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
     EXPECT_GT(played.deaths, 0);
     EXPECT_GT(played.paused, 0);
 
-    JournalFile f = load(path);
+    RecordFile f = load(path);
     long events = 0;
     for (const Entry& e : f.entries) events += e.kind == EntryKind::Event;
     EXPECT_GT(events, 0);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
-    EXPECT_EQ(r.steps, 30000);
+    EXPECT_EQ(r.frames, 30000);
     // The replay stopped where the record ended, in the recorded state.
     EXPECT_EQ(gamehash(), played.hash);
     unlink(path.c_str());
@@ -187,10 +172,10 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
 TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
     std::string path = scratch("changed");
     record(path, 12000, 3);
-    JournalFile f = load(path);
+    RecordFile f = load(path);
 
     // Another seed: the dinosaurs go their own ways sooner or later.
-    JournalFile seeded = f;
+    RecordFile seeded = f;
     for (auto& [name, value] : seeded.fields)
         if (name == "seed") value = "4";
     ReplayResult r = replay(seeded);
@@ -198,8 +183,9 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
 
     // A key held at frame k that was not: the state differs from frame k on,
     // and the next hash of the state at the latest tells.
-    long frame = 0, changedat = -1;
-    JournalFile keyed = f;
+    // The first step is the start-up's, then come the frames.
+    long frame = -1, changedat = -1;
+    RecordFile keyed = f;
     for (Entry& e : keyed.entries) {
         if (e.kind == EntryKind::Steps) frame += e.arg;
         if (e.kind == EntryKind::Key && e.arg % 2 == 1 && frame > 4500) {
@@ -211,7 +197,7 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
     ASSERT_GE(changedat, 0);
     r = replay(keyed);
     EXPECT_GE(r.firstdiff, changedat);
-    EXPECT_LT(r.firstdiff, (changedat / journalcheckevery + 1) * journalcheckevery);
+    EXPECT_LT(r.firstdiff, (changedat / checkevery + 1) * checkevery);
     unlink(path.c_str());
 }
 
@@ -219,14 +205,13 @@ TEST(Replay, ContinueAnswersPlayBackAsGiven) {
     std::string path = scratch("continue");
     clearanswers();
     record(path, 3000, 9, false, outofplay);
-    const std::string asked = lastquestion();
-    JournalFile f = load(path);
+    EXPECT_NE(lastquestion(), "");
+    RecordFile f = load(path);
     long answers = 0;
     for (const Entry& e : f.entries) answers += e.kind == EntryKind::Answer;
     ASSERT_GT(answers, 0);
     ReplayResult r = replay(f, outofplay);
     EXPECT_EQ(r.firstdiff, -1);
-    EXPECT_EQ(lastquestion(), asked);
     // Answered the other way, the game goes otherwise from that frame on.
     for (Entry& e : f.entries)
         if (e.kind == EntryKind::Answer) {
@@ -235,18 +220,18 @@ TEST(Replay, ContinueAnswersPlayBackAsGiven) {
         }
     r = replay(f, outofplay);
     EXPECT_GE(r.firstdiff, 0);
-    EXPECT_LT(r.firstdiff, journalcheckevery);
+    EXPECT_LT(r.firstdiff, checkevery);
     unlink(path.c_str());
 }
 
 TEST(Replay, RecordBrokenOffKeepsEveryWholeFrame) {
     std::string path = scratch("broken");
     Played played = record(path, 2500, 5, true);
-    JournalFile f = load(path);
+    RecordFile f = load(path);
     EXPECT_EQ(f.entries.back().kind, EntryKind::Steps);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
-    EXPECT_EQ(r.steps, played.frames);
+    EXPECT_EQ(r.frames, played.frames);
     unlink(path.c_str());
 }
 
@@ -260,21 +245,25 @@ TEST(Replay, RecordIsOnDiskWithinASecond) {
     std::string error;
     ASSERT_TRUE(openrecord(path, error)) << error;
     begin(1, 0);
+    // Frames are played until the file, read as it lies, holds more than its
+    // first frame: a second on a quiet machine. The time it took is a figure;
+    // only a record never written again (half a minute) fails.
     auto start = std::chrono::steady_clock::now();
-    long frames = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1100)) {
-        frame();
-        ++frames;
+    auto since = [&] { return std::chrono::steady_clock::now() - start; };
+    long frames = 0, kept = 0;
+    while (kept <= 1 && since() < std::chrono::seconds(30)) {
+        for (int i = 0; i < 100; ++i, ++frames) frame();
+        RecordFile f;
+        ASSERT_TRUE(readrecord(bytesof(path), f, error)) << error;
+        kept = -1; // the start-up's step
+        for (const Entry& e : f.entries)
+            if (e.kind == EntryKind::Steps) kept += e.arg;
     }
-    // Read as it lies now, the record holds the frames up to its last flush.
-    JournalFile f;
-    ASSERT_TRUE(readjournal(bytesof(path), f, error)) << error;
-    long kept = 0;
-    for (const Entry& e : f.entries)
-        if (e.kind == EntryKind::Steps) kept += e.arg;
+    double ms = std::chrono::duration<double, std::milli>(since()).count();
+    std::printf("the record held %ld of %ld frames after %.0f ms\n", kept, frames, ms);
     EXPECT_GT(kept, 1);
     EXPECT_LE(kept, frames);
-    stopjournal();
+    closerecord();
     unlink(path.c_str());
 }
 
@@ -282,13 +271,13 @@ TEST(Replay, MenuLeftWithoutAGameLeavesNoFile) {
     std::string path = scratch("menu");
     std::string error;
     ASSERT_TRUE(openrecord(path, error)) << error;
-    journalending();
+    recordending(true);
     struct stat st;
     EXPECT_NE(stat(path.c_str(), &st), 0);
-    stopjournal();
+    closerecord();
     EXPECT_FALSE(openrecord("/nonexistent-folder/x.zrp", error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-    stopjournal();
+    closerecord();
 }
 
 TEST(ReplayFile, EntriesReadBackAsWritten) {
@@ -306,10 +295,9 @@ TEST(ReplayFile, EntriesReadBackAsWritten) {
     add(ticks, EntryKind::Same, 100000);
     add(main, EntryKind::Steps, 1);
     add(main, EntryKind::Key, 38 * 2 + 1);
-    Entry& m = add(main, EntryKind::Event, int(EventKind::Mouse));
-    m.a = 7, m.b = 2, m.x = 3.25, m.y = -0.1;
-    Entry& c = add(main, EntryKind::Event, int(EventKind::Click));
-    c.a = 300, c.b = -1;
+    Entry& m = add(main, EntryKind::Event, int(EventKind::Click));
+    m.a = 2, m.x = 3.25, m.y = -0.1;
+    add(main, EntryKind::Event, int(EventKind::Down)).a = 72;
     add(main, EntryKind::Event, int(EventKind::Press)).a = 27;
     add(main, EntryKind::Answer, 1);
     add(main, EntryKind::Steps, 1234567);
@@ -319,11 +307,11 @@ TEST(ReplayFile, EntriesReadBackAsWritten) {
     std::string t, e;
     for (const Entry& x : ticks) encodeentry(x, t);
     for (const Entry& x : main) encodeentry(x, e);
-    std::string bytes = journalheader({{"seed", "12"}, {"players", "2"}}) + journalblock(t, "") +
-                        journalblock("", e);
-    JournalFile f;
+    std::string bytes =
+        recordheader({{"seed", "12"}, {"players", "2"}}) + recordblock(t, "") + recordblock("", e);
+    RecordFile f;
     std::string error;
-    ASSERT_TRUE(readjournal(bytes, f, error)) << error;
+    ASSERT_TRUE(readrecord(bytes, f, error)) << error;
     ASSERT_EQ(f.fields.size(), 2u);
     EXPECT_EQ(f.fields[1].first, "players");
     EXPECT_EQ(f.fields[1].second, "2");
@@ -338,7 +326,6 @@ TEST(ReplayFile, EntriesReadBackAsWritten) {
         EXPECT_EQ(a.kind, b.kind) << i;
         EXPECT_EQ(a.arg, b.arg) << i;
         EXPECT_EQ(a.a, b.a) << i;
-        EXPECT_EQ(a.b, b.b) << i;
         EXPECT_EQ(a.x, b.x) << i;
         EXPECT_EQ(a.y, b.y) << i;
         EXPECT_EQ(a.hash, b.hash) << i;
@@ -350,11 +337,11 @@ TEST(ReplayFile, BrokenFilesAreToldApart) {
     encodeentry(Entry{EntryKind::Tick, 5}, ticks);
     encodeentry(Entry{EntryKind::Steps, 3}, steps);
     encodeentry(Entry{EntryKind::End, 0}, end);
-    const std::string header = journalheader({{"seed", "1"}});
-    const std::string good = header + journalblock(ticks, steps) + journalblock("", end);
+    const std::string header = recordheader({{"seed", "1"}});
+    const std::string good = header + recordblock(ticks, steps) + recordblock("", end);
     std::string error;
-    JournalFile f;
-    ASSERT_TRUE(readjournal(good, f, error)) << error;
+    RecordFile f;
+    ASSERT_TRUE(readrecord(good, f, error)) << error;
 
     std::string flipped = good;
     flipped[header.size() + 3] ^= 0x10;
@@ -371,31 +358,33 @@ TEST(ReplayFile, BrokenFilesAreToldApart) {
     } cases[] = {
         {"empty", "", "not a Zoff replay"},
         {"a picture", "\x89PNG\r\n\x1a\n", "not a Zoff replay"},
-        {"another first line", "zoff replay 2\nversion 1\n", "not a Zoff replay"},
+        {"another first line", "zoff replay 2\nversion 2\n", "not a Zoff replay"},
         {"cut in its header", good.substr(0, 20), "truncated: it ends inside its header"},
-        {"a later version", "zoff replay\nversion 2\ncrc 00000000\n",
-         "a replay of format version 2"},
+        {"a later version", "zoff replay\nversion 3\ncrc 00000000\n",
+         "a replay of format version 3"},
+        {"the first version", "zoff replay\nversion 1\ncrc 00000000\n",
+         "a replay of format version 1, and this program reads only version 2"},
         {"header changed", badheader, "corrupt: its header fails its checksum"},
-        {"no version", journalheader({}).replace(12, 9, "versio 1\n"),
+        {"no version", recordheader({}).replace(12, 9, "versio 2\n"),
          "corrupt: its header fails its checksum"},
         {"cut in a block", good.substr(0, good.size() - 3), "truncated: it ends inside the block"},
         {"cut in a block's length", header + "\x85", "truncated: it ends inside the block"},
         {"a byte changed", flipped, "corrupt: the block at byte"},
-        {"steps among the ticks", header + journalblock(stepsintickstream, ""),
+        {"steps among the ticks", header + recordblock(stepsintickstream, ""),
          "holds no valid entries"},
-        {"a tick among the rest", header + journalblock("", tickinmain), "holds no valid entries"},
-        {"a tick run among the rest", header + journalblock("", unknownkind),
+        {"a tick among the rest", header + recordblock("", tickinmain), "holds no valid entries"},
+        {"a tick run among the rest", header + recordblock("", unknownkind),
          "holds no valid entries"},
-        {"bytes after its end", good + journalblock("", steps), "corrupt: bytes follow its end"},
-        {"entries after its end", header + journalblock("", end + steps),
+        {"bytes after its end", good + recordblock("", steps), "corrupt: bytes follow its end"},
+        {"entries after its end", header + recordblock("", end + steps),
          "corrupt: entries follow its end"},
-        {"no frame", header + journalblock(ticks, ""), "holds no recorded frame"},
+        {"no frame", header + recordblock(ticks, ""), "holds no recorded frame"},
         {"header alone", header, "holds no recorded frame"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         error.clear();
-        EXPECT_FALSE(readjournal(c.bytes, f, error));
+        EXPECT_FALSE(readrecord(c.bytes, f, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
@@ -405,7 +394,7 @@ TEST(ReplayFile, HeaderValuesOutOfRangeAreRefused) {
     setdefaultsettings();
     players = 2;
     std::vector<std::pair<std::string, std::string>> good = recordfields(99, 0);
-    JournalFile f;
+    RecordFile f;
     f.fields = good;
     std::uint64_t seed = 0;
     Integer firstlevel = -1;

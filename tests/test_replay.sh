@@ -51,7 +51,7 @@ if [[ $group == files ]]; then
     : >"$tmp/empty.zrp"
     head -c $((size / 2)) "$good" >"$tmp/half.zrp"
     head -c 200 "$good" >"$tmp/header.zrp"
-    sed '2s/version 1/version 9/' "$good" >"$tmp/future.zrp"
+    sed '2s/version 2/version 9/' "$good" >"$tmp/future.zrp"
     # One byte of the body changed, far from the header.
     cp "$good" "$tmp/flipped.zrp"
     printf '\xff' | dd of="$tmp/flipped.zrp" bs=1 seek=$((size - 100)) conv=notrunc status=none
@@ -65,7 +65,7 @@ text.zrp|text.zrp: not a Zoff replay
 empty.zrp|empty.zrp: not a Zoff replay
 half.zrp|half.zrp: truncated: it ends inside the block at byte
 header.zrp|header.zrp: truncated: it ends inside the block at byte
-future.zrp|future.zrp: a replay of format version 9, and this program reads only version 1
+future.zrp|future.zrp: a replay of format version 9, and this program reads only version 2
 flipped.zrp|flipped.zrp: corrupt: the block at byte
 EOF
     # The good file's header is read (the game then needs a display).

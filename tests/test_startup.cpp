@@ -5,7 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 
 #include <cstdlib>

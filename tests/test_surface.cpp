@@ -1,7 +1,7 @@
 // The picture surface: unit-to-pixel mapping, boxes, clipping, reading back.
 #include <gtest/gtest.h>
 
-#include "platform/surface.h"
+#include "picture/surface.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/levels.h"

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
+#include "platform/shown.h"
 #include "platform/window.h"
 
 namespace {
@@ -472,7 +473,7 @@ TEST_F(WindowTest, HandlerMayUnloadItsOwnWindow) {
 
 TEST(SimulatedClock, MovesOnlyWhenTold) {
     simulateclock(1000);
-    EXPECT_TRUE(clocksimulated());
+    EXPECT_TRUE(theclock().stopped);
     EXPECT_EQ(gettickcount(), 1000);
     sleepms(5);
     EXPECT_EQ(gettickcount(), 1005);
@@ -483,7 +484,7 @@ TEST(SimulatedClock, MovesOnlyWhenTold) {
     waituntil(900); // a deadline in the past does not go back
     EXPECT_EQ(gettickcount(), 1021);
     realclock();
-    EXPECT_FALSE(clocksimulated());
+    EXPECT_FALSE(theclock().stopped);
     Long t0 = gettickcount();
     sleepms(20);
     EXPECT_GE(gettickcount() - t0, 20);

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "game/startup.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/window.h"
 #include "state/state.h"
 

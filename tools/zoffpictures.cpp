@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/imagefile.h"
+#include "support/picturefile.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"

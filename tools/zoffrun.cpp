@@ -45,12 +45,10 @@
 
 #include "audio/sound.h"
 #include "game/form1.h"
-#include "game/replay.h"
+#include "game/record.h"
 #include "game/startup.h"
+#include "headless/headless.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
-#include "platform/imagefile.h"
-#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -58,6 +56,7 @@
 #include "playfield/playfield.h"
 #include "state/state.h"
 #include "support/fields.h"
+#include "support/picturefile.h"
 
 namespace {
 
@@ -208,7 +207,7 @@ std::string heartsjson(const Control* hearts) {
 void dump(long framenumber) {
     object o;
     o.add("frame", num(framenumber));
-    o.add("tick", num(long(clocktick())));
+    o.add("tick", num(long(gettickcount())));
     o.add("framecount", num(long(framecount)));
     o.add("batchstart", num(long(batchstart)));
 
@@ -377,13 +376,11 @@ long optionvalue(int& i, int argc, char** argv) {
 }
 
 // The last line of a replay, and its status.
-[[noreturn]] void replayresult(const ReplayResult& r) {
-    if (r.firstdiff < 0)
-        std::printf("replay: %ld frames, state matches\n", r.steps);
-    else
-        std::printf("replay: state differs from frame %ld\n", r.firstdiff);
+[[noreturn]] void endreplay() {
+    ReplayResult r = replayresult();
+    std::printf("%s\n", replayline(r).c_str());
     std::fflush(nullptr);
-    std::_Exit(r.firstdiff < 0 ? 0 : 3);
+    std::_Exit(replaystatus(r));
 }
 
 } // namespace
@@ -431,7 +428,6 @@ int main(int argc, char** argv) {
         std::string error;
         if (!loadreplay(replayfile, error)) fail(replayfile + ": " + error);
         firstlevel = replaylevel();
-        onreplayend(replayresult);
     }
     if (players != 1 && players != 2) fail("--players must be 1 or 2");
     if (gamespeed < 1) fail("--gamespeed must be at least 1");
@@ -459,10 +455,11 @@ int main(int argc, char** argv) {
     simulateclock(0);
     soundlog().clear();
     std::uint64_t gameseed = replaying() ? replayseed() : std::uint64_t(seed);
-    startjournal(gameseed, Integer(firstlevel));
+    startrecord(gameseed, Integer(firstlevel));
     startup(gameseed, Integer(firstlevel));
 
     for (long f = 0; f <= last; ++f) {
+        if (replayover()) endreplay();
         bool stop = false;
         for (const command& c : script) {
             if (c.frame != f) continue;
@@ -473,7 +470,7 @@ int main(int argc, char** argv) {
             else
                 apply(c);
         }
-        if (stop && replaying()) replayresult(replaysofar());
+        if (stop && replaying()) endreplay();
         if (stop || f == last) break;
         bool waspaused = paused != 0;
         frame();

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // file is a name like "\pain.wav"; flags is 1 (asynchronous) at every call.
 void sound(const std::string& file, Long flags);

@@ -1,7 +1,7 @@
 // Bombs: the drop, the fuses counting down, the bomb pass with its
 // explosions, the removal of spent bombs and the limits of the supplies.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Player n drops a bomb when his drop flag is set.
 void bombdrop(Integer n);

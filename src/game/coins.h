@@ -1,6 +1,6 @@
 // Coins: drawn when their square's middle is bare ground, collected for 150.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Redraws coin i if the centre of its square shows groundcolor.
 void drawcoin(Integer i);

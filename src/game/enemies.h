@@ -1,6 +1,6 @@
 // Enemy movement: random walking on the grid, drawn walking.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // The whole enemy pass: fire test, dying, stepping, snapping, new directions,
 // contact with players and drawing, for every enemy.

@@ -1,7 +1,7 @@
 // Enemy contact and defeat: death in fire, the splatter, removal, and the
 // half heart a touch costs.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Enemy i catches fire when the square under its corner burns: 150 points
 // for the fire's owner and the start of its death.

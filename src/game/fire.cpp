@@ -9,7 +9,7 @@
 #include "game/form1.h"
 #include "game/popups.h"
 #include "game/powerups.h"
-#include "platform/clock.h"
+#include "game/record.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/playfield.h"
@@ -83,16 +83,16 @@ void shakestep() {
     if (shakefactor <= 0) return;
     if (explosions >= 1) {
         shaketime = 1000;
-        shakeend = Long(std::int64_t(gettickcount()) + 200);
+        shakeend = Long(std::int64_t(gametick()) + 200);
     }
     if (shaketime <= 0) return;
 
     // The time left wraps as a 16-bit number; the last test below ends a
     // shake whose time left has wrapped back to positive.
-    Integer rem = Integer(std::int64_t(shakeend) - gettickcount());
+    Integer rem = Integer(std::int64_t(shakeend) - gametick());
     double a = rem / 1000.0 * 100 * shakefactor; // twips
     int px = int(CLng(a / twipsperpixel));
-    if (CLng(gettickcount() / 16.0) % 2 == 0)
+    if (CLng(gametick() / 16.0) % 2 == 0)
         pic.left = picrestleft + px * twipsperpixel;
     else
         pic.left = picrestleft - px * twipsperpixel;
@@ -100,7 +100,7 @@ void shakestep() {
         pic.left = picrestleft;
         shaketime = 0;
     }
-    if (std::int64_t(gettickcount()) > std::int64_t(shaketime) + shakeend) {
+    if (std::int64_t(gametick()) > std::int64_t(shaketime) + shakeend) {
         // Put back too: a wrapped time left would otherwise leave the
         // playfield standing off its place.
         pic.left = picrestleft;

@@ -1,7 +1,7 @@
 // Explosions and fire: the cross of flames, broken blocks, the harmful marks
 // on burning squares, and the playfield shake.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Bomb i goes off: its fire records, the blocks next to it break.
 void explode(Integer i);

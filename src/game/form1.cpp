@@ -2,6 +2,8 @@
 #include "game/form1.h"
 
 #include "audio/music.h"
+#include "game/record.h"
+#include "platform/ending.h"
 #include "platform/keyboard.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
@@ -18,11 +20,11 @@ void Form_KeyDown(int keycode) {
 }
 
 void Form_KeyPress(int ch) {
-    if (ch == escapechar) endprogram();
+    if (ch == escapechar) endgame();
 }
 
 void Form_Unload() {
-    endprogram();
+    endprogram(0);
 }
 
 void pic_MouseDown(int, double x, double y) {
@@ -32,6 +34,20 @@ void pic_MouseDown(int, double x, double y) {
     pic.currentx = x;
     pic.currenty = y;
     printtext(pic, printtext(double(square[sx][sy].bombflag)));
+}
+
+void runevent(const InputEvent& e) {
+    switch (e.kind) {
+    case EventKind::Down:
+        Form_KeyDown(e.code);
+        break;
+    case EventKind::Press:
+        Form_KeyPress(e.code);
+        break;
+    case EventKind::Click:
+        pic_MouseDown(e.code, e.x, e.y);
+        break;
+    }
 }
 
 void MMControl1_Done() {

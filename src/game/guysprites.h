@@ -1,7 +1,7 @@
 // Player sprites and trails: the walking sprite, the strips a step uncovers,
 // and the death animation.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Paints player n's walking sprite at his position.
 void drawguy(Integer n);

@@ -6,8 +6,7 @@
 
 #include "audio/sound.h"
 #include "game/form1.h"
-#include "platform/clock.h"
-#include "platform/msgbox.h"
+#include "game/record.h"
 #include "playfield/pictures.h"
 #include "state/convert.h"
 #include "state/levels.h"
@@ -113,7 +112,7 @@ void timebonusstep() {
 
     if (endcount == 7000) {
         // Real time since the level began, pauses included.
-        timebonuslbl.caption = numtext(Int(200 - (gettickcount() - levelstart) / 1000.0));
+        timebonuslbl.caption = numtext(Int(200 - (gametick() - levelstart) / 1000.0));
         if (Val(timebonuslbl.caption) < 0) setcaption(timebonuslbl, "0");
         timebonus = CLng(Val(timebonuslbl.caption) * 100);
     }
@@ -150,7 +149,7 @@ void endoflevel() {
     for (Integer n = 1; n <= players; ++n) {
         guyrec& g = guy[n];
         if (!(g.life <= 0 && g.lives < 1 && g.continues > 0)) continue;
-        if (askyesno(continuequestion(n))) {
+        if (askcontinue(continuequestion(n))) {
             g.lives = startlives;
             setcaption(liveslbl[n], numtext(g.lives));
             g.score = 0;
@@ -172,7 +171,7 @@ void endoflevel() {
         }
     }
     level = Integer(level + 1);
-    levelstart = gettickcount();
+    levelstart = gametick();
     // Bombs still on the board go back to their owners before the board is rebuilt.
     for (int i = 1; i <= bombcount; ++i) {
         Integer owner = bomb[i].owner;

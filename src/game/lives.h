@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Redraws player n's ten hearts from his life (n other than 1, 2: nothing).
 void updatelife(Integer n);

@@ -5,14 +5,18 @@
 #include "game/players.h"
 
 #include "game/guysprites.h"
+#include "game/record.h"
 #include "platform/keyboard.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
-#include "state/keys.h"
 #include "state/state.h"
 
 const keyset playerkeys[3] = {
     {}, {vkleft, vkright, vkup, vkdown, vkcontrol}, {vka, vkd, vkw, vks, vkq}};
+
+Integer keyisdown(int key) {
+    return keyread(key) ? -1 : 0;
+}
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Score pop-ups: every award rises on its square and is credited when it expires.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Adds a pop-up of points on square (x, y) for player owner.
 void makescore(Integer x, Integer y, Integer points, Integer owner);

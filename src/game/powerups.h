@@ -1,7 +1,7 @@
 // Power-ups: left by broken blocks, animated, taken by walking over them;
 // and the bolt sweep that breaks every block.
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
 // May leave a power-up on square (x, y), whose block has just broken.
 void makepowerup(Integer x, Integer y);

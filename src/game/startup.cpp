@@ -2,6 +2,7 @@
 #include "game/startup.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "audio/music.h"
 #include "game/bombs.h"
@@ -14,11 +15,11 @@
 #include "game/players.h"
 #include "game/popups.h"
 #include "game/powerups.h"
-#include "game/replay.h"
+#include "game/record.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
+#include "platform/ending.h"
 #include "platform/gamepad.h"
-#include "platform/journal.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -38,22 +39,26 @@ constexpr int pausedwait = 50;
 void startup(std::uint64_t seed, Integer firstlevel) {
     randomize(seed);
     level = firstlevel;
-    levelstart = gettickcount();
+    levelstart = gametick();
 
     // The window as designed, with its handlers; it takes the menu window's
     // place, and the menu window goes for good.
     loadpictures();
     form1layout();
-    Form1.onkeydown = Form_KeyDown;
+    // The window's events come in as the game's input: kept in a record,
+    // and in a replay the recorded ones are handed over instead.
+    Form1.onkeydown = [](int vk) { takeevent({EventKind::Down, vk}); };
+    Form1.onkeypress = [](int ch) { takeevent({EventKind::Press, ch}); };
+    piccontrol.onmousedown = [](int button, double x, double y) {
+        takeevent({EventKind::Click, button, x, y});
+    };
     // A pad in slot 0 holds player 1's keys, one in slot 1 player 2's.
     for (int n = 1; n <= 2; ++n) {
         const keyset& k = playerkeys[n];
         setpadkeys(n - 1, {k.left, k.right, k.up, k.down, k.drop});
     }
-    Form1.onkeypress = Form_KeyPress;
     Form1.onclose = Form_Unload;
     Form1.onmusicdone = MMControl1_Done;
-    piccontrol.onmousedown = pic_MouseDown;
     placeatmenu(Form1);
     showwindow(Form1);
     unloadmenu();
@@ -79,7 +84,8 @@ void startup(std::uint64_t seed, Integer firstlevel) {
     Frame2.left = 0, Frame2.top = half + 800, Frame2.width = 1200, Frame2.height = half;
 
     reset();
-    doevents();
+    takeinput();
+    endstep();
 
     form1musicstart();
 
@@ -107,10 +113,10 @@ void startup(std::uint64_t seed, Integer firstlevel) {
 }
 
 void framepasses() {
-    doevents();
-    if (paused != 0) return;
+    takeinput();
+    if (paused != 0 || replayover()) return;
 
-    if (framecount == 0) batchstart = gettickcount();
+    if (framecount == 0) batchstart = gametick();
     ++framecount;
     if (framecount == gamespeed) {
         timebonusstep();
@@ -151,22 +157,23 @@ void framepasses() {
 }
 
 void pacingwait() {
+    if (replayover()) return;
     if (paused != 0) {
         // Nothing moves until a key comes: wait for one instead of going
         // round the loop for nothing, a little at a time.
-        waitevent(gettickcount() + pausedwait);
+        waitevent(platformtime(gametick() + pausedwait));
         return;
     }
     // Every frame of a batch has the same deadline; a late frame goes on at
     // once. The time left is where the picture goes to the screen and the
     // machine rests.
-    restuntil(batchstart + 80.0 / gamespeed);
+    restuntil(platformtime(batchstart + 80.0 / gamespeed));
 }
 
 void frame() {
     framepasses();
     pacingwait();
-    journalstep();
+    endstep();
 }
 
 void Form1_Load() {
@@ -178,7 +185,11 @@ void Form1_Load() {
         seed = replayseed();
         firstlevel = replaylevel();
     }
-    startjournal(seed, firstlevel);
+    startrecord(seed, firstlevel);
     startup(seed, firstlevel);
-    for (;;) frame();
+    // A replay ends between two frames, where the record ends or the game parts from it.
+    while (!replayover()) frame();
+    ReplayResult r = replayresult();
+    if (r.firstdiff >= 0) std::fprintf(stderr, "zoff: %s\n", replayline(r).c_str());
+    endprogram(replaystatus(r));
 }

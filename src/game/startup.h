@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Frames counted in the current pacing batch, 0 at its start.
 extern Long framecount;

@@ -1,6 +1,7 @@
 // The about box and the quit box, both sliding up from below the window.
 #include "audio/sound.h"
 #include "menu/form2.h"
+#include "platform/ending.h"
 #include "platform/window.h"
 
 void About_Click() {

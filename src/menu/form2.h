@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "picture/surface.h"
+#include "picture/types.h"
 #include "screens/form2.h"
 
 // --- The title menu ---

@@ -12,6 +12,7 @@
 #include "menu/form2.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/ending.h"
 #include "platform/files.h"
 #include "platform/imagefile.h"
 #include "platform/keyboard.h"
@@ -134,10 +135,7 @@ const Picture& titleframepicture(int n) {
     std::string fault;
     if (!loadbmp(file, p, &fault)) {
         // Nothing of the menu can go on without its title.
-        std::fprintf(stderr, "zoff: cannot load the title frame '%s': %s\n", file.c_str(),
-                     fault.c_str());
-        std::fflush(nullptr);
-        std::_Exit(1);
+        fatal("cannot load the title frame '%s': %s", file.c_str(), fault.c_str());
     }
     return frames[n] = std::move(p);
 }

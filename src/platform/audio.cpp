@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "platform/hooks.h"
 #include "platform/media.h"
 
 namespace {
@@ -66,7 +65,15 @@ bool waveplaying() {
     return device == DeviceState::Open && Mix_Playing(effectchannel) != 0;
 }
 
+namespace {
+void (*soundwatch)(const std::string&) = nullptr;
+} // namespace
+
+void watchsounds(void (*fn)(const std::string& name)) {
+    soundwatch = fn;
+}
+
 void playsound(const std::string& name) {
-    if (logskept()) soundlog().push_back(name);
+    if (soundwatch) soundwatch(name);
     playwave(programfile(name));
 }

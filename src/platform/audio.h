@@ -17,6 +17,8 @@ void closeaudio();
 void playwave(const std::string& path);
 // Plays the wave file of the program's folder named the game's way ("\pain.wav").
 void playsound(const std::string& name);
+// Lets fn hear the name of every sound playsound() is asked for (nullptr: nobody).
+void watchsounds(void (*fn)(const std::string& name));
 // True while an effect is sounding.
 bool waveplaying();
 

@@ -1,24 +1,35 @@
-// The millisecond tick count and sleep. A simulated clock can replace the real
-// one (tests and the headless tools switch to it, see hooks.h): it moves only
-// when told to.
+// The millisecond tick count, and sleeping and waiting on it. The platform
+// runs on the real clock unless another clock takes its place (the headless
+// driver's simulated one, which moves only when waited on).
 #pragma once
-#include "platform/types.h"
+#include "picture/types.h"
 
-// Milliseconds since some fixed moment; increases by one per millisecond.
-// What the program reads here is recorded, and replayed, with its run.
+// Milliseconds since some fixed moment; increases by one per millisecond and,
+// like GetTickCount, wraps after 2^32 ms (Long holds its low 32 bits).
 Long gettickcount();
-// The same clock for the platform's own waits: never recorded or replayed.
-Long clocktick();
-// What a replay does while it waits for a recorded moment (takes the viewer's events).
-void setreplayidle(void (*fn)());
-// The tick count with the part of the millisecond gone by (whole on the
-// simulated clock): gettickcount() is its whole part.
+// The tick count with the part of the millisecond gone by: gettickcount()
+// is its whole part.
 double precisetickcount();
-// Sleeps ms milliseconds (on the simulated clock: moves it on by ms).
+// Sleeps ms milliseconds.
 void sleepms(int ms);
-// Whether the simulated clock runs.
-bool clocksimulated();
 // Returns once the tick count has reached deadline, at once when it has:
 // sleeps until shortly before the tick that reaches it, then watches the
-// clock for the rest. The simulated clock jumps to that tick instead.
+// clock for the rest.
 void waituntil(double deadline);
+
+// A clock the platform can run on: its readings and its waits.
+struct Clock {
+    Long (*tick)();
+    double (*precise)();
+    void (*sleep)(double ms);
+    void (*waituntil)(double deadline);
+    // Waits up to ms milliseconds for an event (left in the queue); true when one came.
+    bool (*eventwait)(int ms);
+    // Its time stands still while the program works and moves only by the
+    // waits: whatever the program does takes no time on it.
+    bool stopped;
+};
+// Runs the platform on c from now on; nullptr goes back to the real clock.
+void useclock(const Clock* c);
+// The clock the platform runs on.
+const Clock& theclock();

@@ -12,22 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/salvage.h"
+#include "platform/ending.h"
 
 namespace {
-
-// Writes a line to standard error without locks or allocation (an X error
-// handler may run with Xlib's own lock held) and ends with status 1. Of two
-// threads that get here at once only the first speaks.
-[[noreturn]] void lostdisplay(const char* line) {
-    static std::atomic<bool> said{false};
-    if (!said.exchange(true)) {
-        ssize_t ignored = write(STDERR_FILENO, line, std::strlen(line));
-        (void)ignored;
-        journalsalvage(); // a record keeps every whole frame
-    }
-    _exit(1);
-}
 
 using XGetErrorTextFn = int (*)(Display*, int, char*, int);
 XGetErrorTextFn errortext = nullptr;
@@ -40,21 +27,17 @@ XGetErrorTextFn errortext = nullptr;
 int xerror(Display* d, XErrorEvent* e) {
     char what[128] = "unknown error";
     if (errortext) errortext(d, e->error_code, what, sizeof what);
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "zoff: the display \"%s\" refused a request (%s; request %d.%d): the "
-                  "game's window was destroyed or the display is failing\n",
-                  DisplayString(d), what, e->request_code, e->minor_code);
-    lostdisplay(line);
+    // An X error handler may run with Xlib's own lock held: fatal() neither
+    // allocates nor locks.
+    fatal("the display \"%s\" refused a request (%s; request %d.%d): the game's window was "
+          "destroyed or the display is failing",
+          DisplayString(d), what, e->request_code, e->minor_code);
 }
 
 int xioerror(Display* d) {
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "zoff: lost the connection to the display \"%s\" (the window was killed or the "
-                  "X server ended)\n",
-                  DisplayString(d));
-    lostdisplay(line);
+    fatal("lost the connection to the display \"%s\" (the window was killed or the X server "
+          "ended)",
+          DisplayString(d));
 }
 
 // SDL reaches X through the libX11 it loaded itself; the handlers go into that
@@ -132,9 +115,7 @@ void opendisplay() {
     if (!started) {
         std::string line =
             nodisplaymessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), asked, error);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(nullptr);
-        std::_Exit(1);
+        fatal("%s", line.c_str() + std::strlen("zoff: "));
     }
     catchxerrors();
     catchsignals();

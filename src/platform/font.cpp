@@ -11,6 +11,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/ending.h"
+
 namespace {
 
 // Families fontconfig may answer with when it has no close match for a name.
@@ -20,9 +22,7 @@ const char* fallbackfor(const std::string& family) {
 }
 
 [[noreturn]] void missingfont(const std::string& what) {
-    std::fprintf(stderr, "zoff: %s (install fonts-liberation and fonts-dejavu-core)\n",
-                 what.c_str());
-    std::exit(1);
+    fatal("%s (install fonts-liberation and fonts-dejavu-core)", what.c_str());
 }
 
 // The system's font folders and rules, with the system's cache folder alone:

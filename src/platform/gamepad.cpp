@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/shown.h"
 
 namespace {
 

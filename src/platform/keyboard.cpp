@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/gamepad.h"
-#include "platform/journal.h"
 
 namespace {
 
@@ -92,12 +91,11 @@ void notekey(int scancode, bool down) {
 }
 
 bool keyheld(int keycode) {
-    if (replaying()) return journalkey(keycode, false);
     SDL_Scancode sc[2];
     int n = scancodesof(keycode, sc);
     bool down = false;
     for (int i = 0; i < n; ++i) down = down || held[sc[i]];
-    return journalkey(keycode, down || padheld(keycode));
+    return down || padheld(keycode);
 }
 
 void releaseallkeys() {

@@ -16,7 +16,6 @@
 #include <set>
 
 #include "platform/audio.h"
-#include "platform/hooks.h"
 
 namespace {
 // The tune last opened stays loaded after "close", so the game's close, open,
@@ -296,8 +295,16 @@ int musicdoneevent() {
     return static_cast<int>(type);
 }
 
+namespace {
+void (*mediawatch)(const std::string&) = nullptr;
+} // namespace
+
+void watchmedia(void (*fn)(const std::string& command)) {
+    mediawatch = fn;
+}
+
 void mcicommand(MediaControl& m, const std::string& command) {
-    if (logskept()) mcilog().push_back(m.FileName + " " + command);
+    if (mediawatch) mediawatch(m.FileName + " " + command);
     // A tune that ended by itself leaves its control open and idle.
     if (m.playing && holder == &m && !Mix_PlayingMusic()) m.playing = false;
     std::string c = lower(command);

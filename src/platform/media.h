@@ -24,6 +24,8 @@ struct MediaControl {
 // that is there but cannot be played (not a MIDI file, cut short, or one the
 // synthesizer gives up on) is told once on standard error, and stays silent.
 void mcicommand(MediaControl& m, const std::string& command);
+// Lets fn hear every command sent, as "<FileName> <command>" (nullptr: nobody).
+void watchmedia(void (*fn)(const std::string& command));
 
 // The SDL event type (registered once) pushed when a tune ends by itself, with
 // user.data1 the MediaControl whose playback ended; event processing hands it

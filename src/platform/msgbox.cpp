@@ -5,21 +5,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <deque>
 #include <sstream>
 #include <vector>
 
+#include "platform/ending.h"
 #include "platform/font.h"
-#include "platform/hooks.h"
-#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
-#include "platform/window.h"
+#include "platform/shown.h"
 
 namespace {
 
-std::deque<bool> answers;
-std::string asked;
+bool (*answerer)(const std::string&) = nullptr;
 
 constexpr Long boxface = 0xC0C0C0;  // classic button face
 constexpr Long boxtitle = 0x800000; // the title bar's dark blue, RGB(0, 0, 128)
@@ -48,23 +45,11 @@ std::vector<std::string> linesof(const std::string& text) {
 }
 
 void fill(Picture& p, int x0, int y0, int x1, int y1, Long c) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, p.width);
-    y1 = std::min(y1, p.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    fillpixelbox(&p.pixels[size_t(y0) * p.width + x0], p.width, x1 - x0, y1 - y0, std::uint32_t(c));
+    fillrect(p, {x0, y0, x1, y1}, {x0, y0, x1, y1}, c);
 }
 
 void text(Picture& p, int x, int y, const std::string& s, Long c) {
-    const TextMask& m = rendertext(boxfont, s);
-    for (int ty = 0; ty < m.height; ++ty)
-        for (int tx = 0; tx < m.width; ++tx) {
-            int px = x + tx, py = y + ty;
-            if (m.ink[size_t(ty) * m.width + tx] && px >= 0 && py >= 0 && px < p.width &&
-                py < p.height)
-                p.pixels[size_t(py) * p.width + px] = std::uint32_t(c);
-        }
+    drawtext(p, {0, 0, p.width, p.height}, x, y, boxfont, s, c);
 }
 
 // A raised 3D edge around a rectangle (or a sunken one while pressed).
@@ -88,12 +73,8 @@ void questionicon(Picture& p, int x0, int y0) {
                 fill(p, x0 + r + x, y0 + r + y, x0 + r + x + 1, y0 + r + y + 1, iconblue);
     Font big{"MS Sans Serif", 16};
     const TextMask& m = rendertext(big, "?");
-    for (int ty = 0; ty < m.height; ++ty)
-        for (int tx = 0; tx < m.width; ++tx)
-            if (m.ink[size_t(ty) * m.width + tx]) {
-                int px = x0 + r - m.width / 2 + tx, py = y0 + r - m.height / 2 + ty;
-                fill(p, px, py, px + 1, py + 1, boxhighlight);
-            }
+    drawtext(p, {0, 0, p.width, p.height}, x0 + r - m.width / 2, y0 + r - m.height / 2, big, "?",
+             boxhighlight);
 }
 
 Box layout(const Window& w, const std::vector<std::string>& lines) {
@@ -122,8 +103,8 @@ void drawbutton(Picture& p, const SDL_Rect& r, const std::string& caption, bool 
 }
 
 // The window's picture with the box over it.
-Picture drawbox(const Window& w, const Picture& under, const std::vector<std::string>& lines,
-                const Box& b, int pressed) {
+Picture drawbox(const Picture& under, const std::vector<std::string>& lines, const Box& b,
+                int pressed) {
     Picture p = under;
     fill(p, b.x, b.y, b.x + b.width, b.y + b.height, boxface);
     edge(p, b.x, b.y, b.x + b.width, b.y + b.height, false);
@@ -138,7 +119,6 @@ Picture drawbox(const Window& w, const Picture& under, const std::vector<std::st
         text(p, b.x + 12 + 32 + 12, ty + int(i) * lh, lines[i], boxdarkshadow);
     drawbutton(p, b.yes, "Yes", pressed == 1);
     drawbutton(p, b.no, "No", pressed == 2);
-    (void)w;
     return p;
 }
 
@@ -168,7 +148,7 @@ bool runbox(Window& w, const std::string& question) {
     // made inside the box counts.
     while (answer == 0) {
         if (redraw) {
-            presentpicture(w, drawbox(w, under, lines, b, pressed));
+            presentpicture(w, drawbox(under, lines, b, pressed));
             redraw = false;
         }
         SDL_Event e;
@@ -205,11 +185,11 @@ bool runbox(Window& w, const std::string& question) {
         case SDL_QUIT:
             // A quit request (a signal, the session ending) ends the program
             // at once, the question unanswered, as it does everywhere else.
-            endprogram();
+            endprogram(0);
         case SDL_WINDOWEVENT:
             // So does a window's close box; the focus going elsewhere lets go
             // of the held keys.
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) endprogram();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) endprogram(0);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseallkeys();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -230,14 +210,7 @@ bool runbox(Window& w, const std::string& question) {
 
 } // namespace
 
-namespace {
-
-bool ask(const std::string& question) {
-    if (!answers.empty()) {
-        bool yes = answers.front();
-        answers.pop_front();
-        return yes;
-    }
+bool questionbox(const std::string& question) {
     // With nothing on a screen nobody could answer: the question is taken as No.
     if (!screenshown()) return false;
     if (Window* w = activewindow()) return runbox(*w, question);
@@ -255,25 +228,10 @@ bool ask(const std::string& question) {
     return yes;
 }
 
-} // namespace
+void answerwith(bool (*fn)(const std::string&)) {
+    answerer = fn;
+}
 
 bool askyesno(const std::string& question) {
-    asked = question;
-    // A replay answers as the player did, without showing the question.
-    if (replaying()) return replayanswer();
-    bool yes = ask(question);
-    journalanswer(yes);
-    return yes;
-}
-
-void clearanswers() {
-    answers.clear();
-}
-
-void queueanswer(bool yes) {
-    answers.push_back(yes);
-}
-
-const std::string& lastquestion() {
-    return asked;
+    return answerer ? answerer(question) : questionbox(question);
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Seeds the generator; the same seed gives the same sequence of draws.
 void randomize(std::uint64_t seed);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ending.h"
 #include "state/state.h"
 
 Sheet guy1right, guy1left, guy1down, guy1up, guy2right, guy2left, guy2down, guy2up;
@@ -53,8 +54,7 @@ void put(Picture& p, int x, int y, Long c) {
 Long colourof(const Palette& pal, char key) {
     for (const Ink& i : pal)
         if (i.key == key) return i.colour;
-    std::fprintf(stderr, "zoff: no colour for '%c' in a picture's palette\n", key);
-    std::abort();
+    fatal("no colour for '%c' in a picture's palette", key);
 }
 
 // Paints grid g over p, each character an sx by sy block, its top-left corner
@@ -62,8 +62,7 @@ Long colourof(const Palette& pal, char key) {
 void overlay(Picture& p, const Grid& g, const Palette& pal, int sx, int sy, int ox, int oy) {
     for (size_t r = 0; r < g.size(); ++r) {
         if (g[r].size() != g[0].size()) {
-            std::fprintf(stderr, "zoff: ragged picture grid at row \"%s\"\n", g[r].c_str());
-            std::abort();
+            fatal("ragged picture grid at row \"%s\"", g[r].c_str());
         }
         for (size_t c = 0; c < g[r].size(); ++c) {
             if (g[r][c] == '.') continue;

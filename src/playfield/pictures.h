@@ -2,7 +2,7 @@
 // Sprite cells show ground colour wherever there is no figure; scoreboard
 // pictures are drawn on grey RGB(63, 63, 63).
 #pragma once
-#include "platform/surface.h"
+#include "picture/surface.h"
 
 // Sprite sheets, one row of cells each.
 extern Sheet guy1right, guy1left, guy1down, guy1up; // 4 cells, 42 x 45 (up: 42 x 46)

@@ -1,8 +1,8 @@
 // The playfield: the game window's retained picture surface, one unit per
 // square, and the repainting of single squares from the board.
 #pragma once
-#include "platform/surface.h"
-#include "platform/types.h"
+#include "picture/surface.h"
+#include "picture/types.h"
 
 // The surface every square, sprite, bomb, flame, coin and score is painted on.
 extern Surface pic;

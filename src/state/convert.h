@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // Largest whole number not greater than v: Int(-0.5) = -1.
 double Int(double v);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
+#include "picture/types.h"
 
 // What a square of the board is (squarerec.kind, compared as exact values);
 // column 17 and row 13 hold 0, outside the used area.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/journalfile.h"
+#include "game/recordfile.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const Entry &x = a[i], &y = b[i];
         bool nan = x.x != x.x || x.y != x.y; // NaN positions compare unequal to themselves
-        if (x.kind != y.kind || x.arg != y.arg || x.a != y.a || x.b != y.b || x.hash != y.hash ||
+        if (x.kind != y.kind || x.arg != y.arg || x.a != y.a || x.hash != y.hash ||
             (!nan && (x.x != y.x || x.y != y.y)))
             return false;
     }
@@ -24,21 +24,21 @@ bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
 }
 
 // What was read, written again and read back, is what was read.
-void roundtrip(const JournalFile& f) {
+void roundtrip(const RecordFile& f) {
     std::string ticks, entries;
     for (const Entry& e : f.ticks) encodeentry(e, ticks);
     for (const Entry& e : f.entries) encodeentry(e, entries);
-    JournalFile back;
+    RecordFile back;
     std::string error;
-    if (!readjournal(journalheader(f.fields) + journalblock(ticks, entries), back, error) ||
+    if (!readrecord(recordheader(f.fields) + recordblock(ticks, entries), back, error) ||
         !same(f.ticks, back.ticks) || !same(f.entries, back.entries) || f.fields != back.fields)
         std::abort();
 }
 
 void tryread(const std::string& bytes) {
-    JournalFile f;
+    RecordFile f;
     std::string error;
-    if (readjournal(bytes, f, error))
+    if (readrecord(bytes, f, error))
         roundtrip(f);
     else if (error.empty())
         std::abort(); // a refusal always says why
@@ -48,12 +48,12 @@ void tryread(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    static const std::string header = journalheader({{"seed", "1"}, {"players", "2"}});
+    static const std::string header = recordheader({{"seed", "1"}, {"players", "2"}});
     tryread(bytes);
     tryread(header + bytes);
     if (size > 0) {
         std::size_t split = data[0] % size;
-        tryread(header + journalblock(bytes.substr(1, split), bytes.substr(1 + split)));
+        tryread(header + recordblock(bytes.substr(1, split), bytes.substr(1 + split)));
     }
     return 0;
 }

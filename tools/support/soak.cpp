@@ -8,7 +8,7 @@
 #include "game/players.h"
 #include "game/startup.h"
 #include "platform/clock.h"
-#include "platform/hooks.h"
+#include "headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"

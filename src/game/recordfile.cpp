@@ -1,5 +1,7 @@
-// Writing and reading the journal file's bytes.
-#include "platform/journalfile.h"
+// Writing and reading a record file's bytes.
+#include "game/recordfile.h"
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,11 @@ constexpr const char* firstline = "zoff replay";
 constexpr std::size_t maxheader = 8192;
 // A tag's inline argument: 0-30; 31 says the argument follows as a varint.
 constexpr int inlinelimit = 31;
+
+// The CRC-32 of n bytes.
+std::uint32_t crc32of(const void* data, std::size_t n) {
+    return std::uint32_t(crc32(0, static_cast<const Bytef*>(data), uInt(n)));
+}
 
 void putvarint(std::uint64_t v, std::string& out) {
     while (v >= 0x80) {
@@ -122,17 +129,11 @@ bool readentries(Cursor c, bool ticks, std::vector<Entry>& out) {
                 e.a = std::int64_t(c.varint());
                 if (e.a > 0xFFFF) return false;
                 break;
-            case EventKind::Mouse:
-                e.a = std::int64_t(c.varint());
-                e.b = std::int64_t(c.varint());
-                e.x = c.real();
-                e.y = c.real();
-                if (e.a > 0xFFFF || e.b > 0xFF) return false;
-                break;
             case EventKind::Click:
                 e.a = std::int64_t(c.varint());
-                e.b = unzigzag(c.varint());
-                if (e.a > 0xFFFF || e.b < -0xFFFF || e.b > 0xFFFF) return false;
+                e.x = c.real();
+                e.y = c.real();
+                if (e.a > 0xFF) return false;
                 break;
             default:
                 return false;
@@ -160,26 +161,8 @@ bool readentries(Cursor c, bool ticks, std::vector<Entry>& out) {
 
 } // namespace
 
-std::uint32_t crc32of(const void* data, std::size_t n, std::uint32_t crc) {
-    static const auto table = [] {
-        struct {
-            std::uint32_t v[256];
-        } t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t.v[i] = c;
-        }
-        return t;
-    }();
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table.v[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-std::string journalheader(const std::vector<std::pair<std::string, std::string>>& fields) {
-    std::string h = std::string(firstline) + "\nversion " + std::to_string(journalversion) + "\n";
+std::string recordheader(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string h = std::string(firstline) + "\nversion " + std::to_string(recordversion) + "\n";
     for (const auto& [name, value] : fields) h += name + " " + value + "\n";
     char crc[32];
     std::snprintf(crc, sizeof crc, "crc %08x\n", unsigned(crc32of(h.data(), h.size())));
@@ -213,20 +196,15 @@ void encodeentry(const Entry& e, std::string& out) {
     case EventKind::Press:
         putvarint(std::uint64_t(e.a), out);
         break;
-    case EventKind::Mouse:
-        putvarint(std::uint64_t(e.a), out);
-        putvarint(std::uint64_t(e.b), out);
-        putdouble(e.x, out);
-        putdouble(e.y, out);
-        break;
     case EventKind::Click:
         putvarint(std::uint64_t(e.a), out);
-        putvarint(zigzag(e.b), out);
+        putdouble(e.x, out);
+        putdouble(e.y, out);
         break;
     }
 }
 
-std::string journalblock(const std::string& ticks, const std::string& entries) {
+std::string recordblock(const std::string& ticks, const std::string& entries) {
     std::string payload;
     putvarint(ticks.size(), payload);
     payload += ticks;
@@ -238,7 +216,7 @@ std::string journalblock(const std::string& ticks, const std::string& entries) {
     return out;
 }
 
-bool readjournal(const std::string& bytes, JournalFile& out, std::string& error) {
+bool readrecord(const std::string& bytes, RecordFile& out, std::string& error) {
     out = {};
     // The header: lines up to and including the crc line.
     std::size_t pos = 0;
@@ -263,9 +241,9 @@ bool readjournal(const std::string& bytes, JournalFile& out, std::string& error)
         // Another version may lay out the rest otherwise: it is named first.
         long version = 0;
         if (lines.size() == 1 && line.compare(0, 8, "version ") == 0 &&
-            number(line.substr(8), 0, 1000000, version) && version != journalversion) {
+            number(line.substr(8), 0, 1000000, version) && version != recordversion) {
             error = "a replay of format version " + std::to_string(version) +
-                    ", and this program reads only version " + std::to_string(journalversion);
+                    ", and this program reads only version " + std::to_string(recordversion);
             return false;
         }
         if (line.compare(0, 4, "crc ") == 0) {

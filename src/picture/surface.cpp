@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "picture/surface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/types.h"
+#include "picture/text.h"
+#include "picture/types.h"
 
 // An opaque rectangle of pixels, painted unscaled.
 struct Picture {

@@ -1,0 +1,70 @@
+// A record's file: what a recorded game took from outside, as bytes. A text
+// header (a first line, the format version, the game's named values and a
+// checksum of them), then blocks of entries, each block with its length and
+// a checksum, so a file cut short or damaged is told apart from a whole one.
+// Plain C++ and zlib only: the reader is also fuzzed on its own.
+//
+//   zoff replay
+//   version 2
+//   <name> <value>          ... as many as the game gives
+//   crc <8 hex digits>      CRC-32 of every header byte before this line
+//   blocks: <varint length> <payload> <CRC-32 of the payload, 4 bytes LE>
+//   payload: <varint length of the tick entries> <tick entries> <entries>
+//
+// The tick counts the game read are a stream of their own, taken in order by
+// the reads whatever else happens between them, so the many reads that find
+// the clock where it was are counted in runs. An entry is a tag byte, kind in
+// its low 3 bits and a small argument in the high 5 (31: the argument
+// follows as a varint), then what the kind carries. Events are kept by what
+// they mean to the game: key codes, characters, playfield positions.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr int recordversion = 2;
+
+enum class EntryKind : std::uint8_t {
+    Steps = 0,  // arg steps ended (run length, at least 1): the start-up, then each frame
+    Tick = 1,   // arg the tick count read, as a zigzag difference from the last
+    Key = 2,    // arg code * 2 + held: a key's held state read differs from the last
+    Event = 3,  // arg an EventKind, then its values
+    Answer = 4, // arg 1 yes, 0 no: the continue question's answer
+    Check = 5,  // 8 bytes: a hash of the game's state
+    End = 6,    // the game ended here (the last entry of a file)
+    Same = 7,   // arg tick counts read the same as the last (run length, at least 1)
+};
+
+// The events handed to the game window.
+enum class EventKind : std::uint8_t {
+    Down = 0,  // a key went down; a: virtual-key code
+    Press = 1, // a character was typed; a: the character
+    Click = 2, // a mouse button went down on the playfield; a: button, x, y: playfield units
+};
+
+struct Entry {
+    EntryKind kind = EntryKind::Steps;
+    std::int64_t arg = 0; // steps, tick difference, key arg, event kind, answer
+    std::int64_t a = 0;   // an event's key code, character or button
+    double x = 0, y = 0;  // a click's place
+    std::uint64_t hash = 0;
+};
+
+struct RecordFile {
+    std::vector<std::pair<std::string, std::string>> fields; // the header's named values
+    std::vector<Entry> ticks;                                // Tick and Same entries
+    std::vector<Entry> entries;                              // the others
+};
+
+// The header's text for these named values (names without blanks, values
+// without line breaks).
+std::string recordheader(const std::vector<std::pair<std::string, std::string>>& fields);
+// Appends one entry's bytes to out.
+void encodeentry(const Entry& e, std::string& out);
+// One block holding these tick entries' and other entries' bytes.
+std::string recordblock(const std::string& ticks, const std::string& entries);
+
+// Reads a whole record file's bytes. On failure returns false and says in
+// error, in a few words, what is wrong ("not a Zoff replay", "truncated: ...").
+bool readrecord(const std::string& bytes, RecordFile& out, std::string& error);
