@@ -140,5 +140,6 @@ void resetstate();
 void setdefaultsettings();
 
 // A hash of every shared variable and live record: two runs whose hashes
-// agree are in the same state.
+// agree are in the same state. It takes fixed-width values in a fixed byte
+// order only, so every build, 32-bit or 64-bit, gives a state the same hash.
 std::uint64_t statehash();
