@@ -184,9 +184,9 @@ void poweruppass() {
 void boltsweep() {
     if (bolting == 0) return;
     Integer by = Integer(Int(bolty));
-    if (square[boltx][by].kind == 3) {
+    if (square[boltx][by].kind == blocksquare) {
         blocksleft = Integer(blocksleft - 1);
-        square[boltx][by].kind = 1;
+        square[boltx][by].kind = groundsquare;
         drawsquare(boltx, by);
         makepowerup(boltx, by);
         makescore(boltx, by, 10, boltowner);
