@@ -9,49 +9,48 @@
 namespace {
 
 template <typename T> constexpr VarType vartype() {
-    if constexpr (std::is_same_v<T, Integer>) return VarType::integer;
-    if constexpr (std::is_same_v<T, Long>) return VarType::long_;
-    if constexpr (std::is_same_v<T, Single>) return VarType::single;
-    return VarType::text;
+    if constexpr (std::is_same_v<T, Integer>)
+        return VarType::integer;
+    else if constexpr (std::is_same_v<T, Long>)
+        return VarType::long_;
+    else if constexpr (std::is_same_v<T, Single>)
+        return VarType::single;
+    else {
+        static_assert(std::is_same_v<T, std::string>);
+        return VarType::text;
+    }
 }
 
 constexpr VarIndex noindex = {1, 0, 0, 0};
 
 // A per-player array, slots 0 to 2, of which the players use 1 and 2.
 constexpr StateVar playerflag(const char* name, Integer (&a)[3]) {
-    return {name, "", VarType::integer, a, 1, {{3, sizeof(Integer), 1, 2}, noindex}, nullptr};
+    constexpr VarIndex slots = {3, sizeof(Integer), 1, 2};
+    return {name, "", VarType::integer, a, 1, {slots, noindex}, nullptr};
 }
 
 // A field of a record table whose live records are 1 to count.
 template <typename Rec, typename T, int N>
 constexpr StateVar counted(const char* name, const char* field, Rec (&table)[N], T Rec::*member,
                            const Integer& count) {
-    return {
-        name,  field, vartype<T>(), &(table[0].*member), 1, {{N, sizeof(Rec), 1, N - 1}, noindex},
-        &count};
+    constexpr VarIndex slots = {N, sizeof(Rec), 1, N - 1};
+    return {name, field, vartype<T>(), &(table[0].*member), 1, {slots, noindex}, &count};
 }
 
 // A field of a player's record: only the players' slots 1 and 2 are used.
 template <typename T> constexpr StateVar guyfield(const char* field, T guyrec::*member) {
-    return {"guy",
-            field,
-            vartype<T>(),
-            &(guy[0].*member),
-            1,
-            {{maxguys + 1, sizeof(guyrec), 1, 2}, noindex},
-            nullptr};
+    constexpr VarIndex slots = {maxguys + 1, sizeof(guyrec), 1, 2};
+    return {"guy", field, vartype<T>(), &(guy[0].*member), 1, {slots, noindex}, nullptr};
 }
 
 // A field of the board's squares, square(x, y): the used area is x 0-16, y 0-12.
 template <typename T> constexpr StateVar squarefield(const char* field, T squarerec::*member) {
-    return {"square",
-            field,
-            vartype<T>(),
-            &(square[0][0].*member),
-            2,
-            {{18, sizeof(square[0]), 0, 16}, {14, sizeof(squarerec), 0, 12}},
-            nullptr};
+    constexpr VarIndex x = {18, sizeof(square[0]), 0, 16}, y = {14, sizeof(squarerec), 0, 12};
+    return {"square", field, vartype<T>(), &(square[0][0].*member), 2, {x, y}, nullptr};
 }
+
+// The map's text, in rows 1 to 13.
+constexpr VarIndex maprows = {14, sizeof(std::string), 1, 13};
 
 constexpr StateVar table[] = {
     scalarvar("level", &level),
@@ -151,14 +150,7 @@ constexpr StateVar table[] = {
     squarefield("fireowner", &squarerec::fireowner),
     squarefield("bombflag", &squarerec::bombflag),
 
-    // Rows 1 to 13 hold the map's text.
-    {"levelrow",
-     "",
-     VarType::text,
-     levelrow,
-     1,
-     {{14, sizeof(std::string), 1, 13}, noindex},
-     nullptr},
+    {"levelrow", "", VarType::text, levelrow, 1, {maprows, noindex}, nullptr},
 };
 
 } // namespace
