@@ -355,7 +355,6 @@ TEST_F(DiskAudio, TheMenuTuneEndsSilentlyAndTheHandOverNeedsItClosed) {
     render(
         [&] {
             menu.Notify = false;
-            menu.Wait = true;
             menu.DeviceType = "Sequencer";
             mcicommand(menu, "Open");
             mcicommand(menu, "play");

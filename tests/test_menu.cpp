@@ -166,8 +166,6 @@ TEST(Menu, StartupMusicAndGameSpeedUntilTheFirstPass) {
     form2startup();
     EXPECT_EQ(Form2MMControl1.DeviceType, "Sequencer");
     EXPECT_FALSE(Form2MMControl1.Notify);
-    EXPECT_TRUE(Form2MMControl1.Wait);
-    EXPECT_FALSE(Form2MMControl1.Shareable);
     ASSERT_EQ(mcilog().size(), 2u);
     EXPECT_TRUE(endswith(mcilog()[0], "Open.mid Open")) << mcilog()[0];
     EXPECT_TRUE(endswith(mcilog()[1], "Open.mid play")) << mcilog()[1];

@@ -1,10 +1,13 @@
-// Conversions, the table rule and the start values of the shared state.
+// Conversions, the table rule, the start values of the shared state, its
+// table of rows and its hash.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "state/convert.h"
 #include "state/state.h"
+#include "state/statetable.h"
 
 TEST(Conversions, RoundingAndText) {
     struct Case {
@@ -85,4 +88,93 @@ TEST(State, ResetStateReturnsToProgramStart) {
     EXPECT_EQ(square[17][5].kind, 0);
     EXPECT_EQ(square[5][13].bombflag, 0);
     EXPECT_EQ(square[17][13].fireowner, 0);
+}
+
+// The number of members of a record, counted by how many values its braces take.
+struct anyvalue {
+    template <typename T> operator T() const { return T{}; }
+};
+template <typename Rec, typename... Values> constexpr int members() {
+    if constexpr (requires { Rec{Values{}..., anyvalue{}}; })
+        return members<Rec, Values..., anyvalue>();
+    else
+        return int(sizeof...(Values));
+}
+
+// A record field left out of the table would not be reset, hashed, dumped or
+// set: every field of every record has its row.
+TEST(StateTable, EveryRecordFieldHasARow) {
+    auto rows = [](const char* name) {
+        int n = 0;
+        for (const StateVar& v : statevars()) n += std::strcmp(v.name, name) == 0;
+        return n;
+    };
+    EXPECT_EQ(rows("square"), members<squarerec>());
+    EXPECT_EQ(rows("guy"), members<guyrec>());
+    EXPECT_EQ(rows("enemy"), members<enemyrec>());
+    EXPECT_EQ(rows("bomb"), members<bombrec>());
+    EXPECT_EQ(rows("fire"), members<firerec>());
+    EXPECT_EQ(rows("coin"), members<coinrec>());
+    EXPECT_EQ(rows("powerup"), members<poweruprec>());
+    EXPECT_EQ(rows("popup"), members<popuprec>());
+}
+
+// A state with a value in each kind of row: Integer, Long (negative), Single,
+// text, a board square, a player's flag and a live record.
+static void fixedstate() {
+    resetstate();
+    level = 2;
+    timebonus = -70000;
+    gamespeed = 12.5f;
+    guy[1].x = 4.5f;
+    guy[2].fuse = 3000;
+    square[4][2].kind = blocksquare;
+    goleft[1] = -1;
+    levelrow[3] = "g b g";
+    enemycount = 1;
+    enemy[1].dir = dirleft;
+}
+
+// The hash takes only fixed-width values, each little-endian (an Integer 2
+// bytes, a Long 4, a Single its 4 IEEE bytes, a text its length in 4 bytes and
+// then its bytes), so this number is also what a 32-bit build gives: a change
+// to it means every record made before no longer replays.
+TEST(StateHash, AFixedStateHasAFixedHash) {
+    fixedstate();
+    EXPECT_EQ(statehash(), 0xae019d82f58472ccull);
+}
+
+TEST(StateHash, TakesEveryVariableAndOnlyLiveRecords) {
+    fixedstate();
+    const std::uint64_t base = statehash();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a variable", [] { framestep = 1; }, true},
+        {"a live record", [] { enemy[1].y = 0.5f; }, true},
+        {"a record past the count", [] { enemy[2].y = 0.5f; }, false},
+        {"a count", [] { enemycount = 2; }, true},
+        {"a player's slot the game leaves alone", [] { guy[7].dead = 1; }, true},
+        {"the board outside the used area", [] { square[17][13].fireowner = 1; }, true},
+        {"a flag's slot 0", [] { facing[0] = dirup; }, true},
+        // The length before each text keeps text moved between rows apart.
+        {"text moved to the next row",
+         [] {
+             levelrow[3] = "g b ";
+             levelrow[4] = "g";
+         },
+         true},
+        {"a Single's sign", [] { guy[1].score = -0.0f; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixedstate();
+        c.change();
+        EXPECT_EQ(statehash() != base, c.changes);
+    }
+    fixedstate();
+    EXPECT_EQ(statehash(), base);
 }

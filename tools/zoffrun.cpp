@@ -29,10 +29,12 @@
 //
 // Every batch of gamespeed frames takes its designed 80 / gamespeed ms on the
 // clock; a paused frame takes 1 ms, so time goes on while the game is paused.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -55,6 +57,7 @@
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/state.h"
+#include "state/statetable.h"
 #include "support/fields.h"
 #include "support/picturefile.h"
 
@@ -175,25 +178,6 @@ template <typename F> std::string array(int from, int to, F item) {
     return out + "]";
 }
 
-std::string guyjson(int i) {
-    const guyrec& g = guy[i];
-    object o;
-    o.add("x", num(g.x));
-    o.add("y", num(g.y));
-    o.add("life", num(g.life));
-    o.add("score", num(g.score));
-    o.add("fuse", num(long(g.fuse)));
-    o.add("range", num(g.range));
-    o.add("bombs", num(g.bombs));
-    o.add("lives", num(g.lives));
-    o.add("continues", num(g.continues));
-    o.add("hurttime", num(g.hurttime));
-    o.add("dietime", num(g.dietime));
-    o.add("dead", num(g.dead));
-    o.add("dieframe", num(g.dieframe));
-    return o.done();
-}
-
 std::string heartsjson(const Control* hearts) {
     return array(0, 9, [&](int i) {
         const Picture* p = hearts[i].picture;
@@ -204,126 +188,63 @@ std::string heartsjson(const Control* hearts) {
     });
 }
 
+// Slot (i, j) of a row of the state's table, as JSON.
+std::string valuejson(const StateVar& v, int i, int j = 0) {
+    const void* at = varat(v, i, j);
+    switch (v.type) {
+    case VarType::integer:
+        return num(*static_cast<const Integer*>(at));
+    case VarType::long_:
+        return num(long(*static_cast<const Long*>(at)));
+    case VarType::single:
+        return num(*static_cast<const Single*>(at));
+    case VarType::text:
+        break;
+    }
+    return str(*static_cast<const std::string*>(at));
+}
+
+// The frame loop's counters and the shared state, row by row of the table: a
+// variable as its value; an array as its used slots (both players' records
+// whatever the players, the live records of the other tables), a table of
+// records as one object a record; the board as one array of rows (y 0-12, each
+// x 0-16) a field, its kinds under the board's own name.
+void statejson(object& o) {
+    const std::vector<StateVar>& vars = runnervars();
+    for (std::size_t k = 0; k < vars.size();) {
+        const StateVar& v = vars[k];
+        std::size_t end = k + 1;
+        while (end < vars.size() && std::strcmp(vars[end].name, v.name) == 0) ++end;
+        const int from = v.index[0].first, to = std::min(v.index[0].last, lastlive(v));
+        if (v.indices == 0) {
+            o.add(v.name, valuejson(v, 0));
+        } else if (v.indices == 2) {
+            for (std::size_t f = k; f < end; ++f) {
+                const StateVar& r = vars[f];
+                o.add(f == k ? r.name : r.field,
+                      array(r.index[1].first, r.index[1].last, [&](int y) {
+                          return array(from, to, [&](int x) { return valuejson(r, x, y); });
+                      }));
+            }
+        } else if (*v.field == 0) {
+            o.add(v.name, array(from, to, [&](int i) { return valuejson(v, i); }));
+        } else {
+            o.add(v.name, array(from, to, [&](int i) {
+                      object e;
+                      for (std::size_t f = k; f < end; ++f)
+                          e.add(vars[f].field, valuejson(vars[f], i));
+                      return e.done();
+                  }));
+        }
+        k = end;
+    }
+}
+
 void dump(long framenumber) {
     object o;
     o.add("frame", num(framenumber));
     o.add("tick", num(long(gettickcount())));
-    o.add("framecount", num(long(framecount)));
-    o.add("batchstart", num(long(batchstart)));
-
-    o.add("level", num(level));
-    o.add("levelstart", num(long(levelstart)));
-    o.add("timebonus", num(long(timebonus)));
-    o.add("endcount", num(endcount));
-    o.add("blocksleft", num(blocksleft));
-    o.add("groundcolor", num(long(groundcolor)));
-    o.add("players", num(players));
-    o.add("paused", num(paused));
-    o.add("framestep", num(framestep));
-    o.add("guyspeed", num(guyspeed));
-    o.add("enemyspeed", num(enemyspeed));
-    o.add("explosions", num(explosions));
-    o.add("shaketime", num(shaketime));
-    o.add("shakeend", num(long(shakeend)));
-    o.add("bolting", num(bolting));
-    o.add("boltx", num(boltx));
-    o.add("bolty", num(bolty));
-    o.add("boltowner", num(boltowner));
-    o.add("gamespeed", num(gamespeed));
-    o.add("firedelay", num(firedelay));
-    o.add("powerupchance", num(powerupchance));
-    o.add("shakefactor", num(shakefactor));
-    o.add("rangelimit", num(rangelimit));
-    o.add("fuselimit", num(fuselimit));
-    o.add("bombnumberlimit", num(bombnumberlimit));
-
-    o.add("enemycount", num(enemycount));
-    o.add("bombcount", num(bombcount));
-    o.add("firecount", num(firecount));
-    o.add("coincount", num(coincount));
-    o.add("powerupcount", num(powerupcount));
-    o.add("popupcount", num(popupcount));
-
-    o.add("guy", array(1, 2, guyjson)); // both, whatever the players
-    o.add("enemy", array(1, enemycount, [](int i) {
-              object e;
-              e.add("x", num(enemy[i].x));
-              e.add("y", num(enemy[i].y));
-              e.add("dir", num(enemy[i].dir));
-              e.add("dying", num(enemy[i].dying));
-              return e.done();
-          }));
-    o.add("bomb", array(1, bombcount, [](int i) {
-              const bombrec& b = bomb[i];
-              object e;
-              e.add("fuse", num(b.fuse));
-              e.add("fusetotal", num(b.fusetotal));
-              e.add("range", num(b.range));
-              e.add("x", num(b.x));
-              e.add("y", num(b.y));
-              e.add("exploded", num(b.exploded));
-              e.add("owner", num(b.owner));
-              return e.done();
-          }));
-    o.add("fire", array(1, firecount, [](int i) {
-              const firerec& f = fire[i];
-              object e;
-              e.add("x", num(f.x));
-              e.add("y", num(f.y));
-              e.add("kind", num(f.kind));
-              e.add("count", num(f.count));
-              e.add("length", num(f.length));
-              e.add("burning", num(f.burning));
-              e.add("owner", num(f.owner));
-              return e.done();
-          }));
-    o.add("coin", array(1, coincount, [](int i) {
-              object e;
-              e.add("x", num(coin[i].x));
-              e.add("y", num(coin[i].y));
-              e.add("spin", num(coin[i].spin));
-              e.add("taken", num(coin[i].taken));
-              return e.done();
-          }));
-    o.add("powerup", array(1, powerupcount, [](int i) {
-              const poweruprec& p = powerup[i];
-              object e;
-              e.add("kind", num(p.kind));
-              e.add("amount", num(p.amount));
-              e.add("x", num(p.x));
-              e.add("y", num(p.y));
-              e.add("timeleft", num(p.timeleft));
-              e.add("frame", num(p.frame));
-              return e.done();
-          }));
-    o.add("popup", array(1, popupcount, [](int i) {
-              const popuprec& p = popup[i];
-              object e;
-              e.add("x", num(p.x));
-              e.add("y", num(p.y));
-              e.add("timeleft", num(p.timeleft));
-              e.add("points", num(p.points));
-              e.add("owner", num(p.owner));
-              return e.done();
-          }));
-
-    auto flags = [](const Integer* a) { return array(1, 2, [a](int n) { return num(a[n]); }); };
-    o.add("goleft", flags(goleft));
-    o.add("goright", flags(goright));
-    o.add("goup", flags(goup));
-    o.add("godown", flags(godown));
-    o.add("dropbomb", flags(dropbomb));
-    o.add("facing", flags(facing));
-
-    // The board row by row (y 0-12), each row x 0-16.
-    auto rows = [](auto field) {
-        return array(0, 12,
-                     [&](int y) { return array(0, 16, [&](int x) { return field(x, y); }); });
-    };
-    o.add("square", rows([](int x, int y) { return num(square[x][y].kind); }));
-    o.add("fireowner", rows([](int x, int y) { return num(square[x][y].fireowner); }));
-    o.add("bombflag", rows([](int x, int y) { return num(square[x][y].bombflag); }));
-    o.add("levelrow", array(1, 13, [](int r) { return str(levelrow[r]); }));
+    statejson(o);
 
     for (int n = 1; n <= 2; ++n) {
         std::string k = "(" + std::to_string(n) + ")";

@@ -13,8 +13,6 @@ void musiclayout() {
 
 void form2musicsettings() {
     Form2MMControl1.Notify = false;
-    Form2MMControl1.Wait = true;
-    Form2MMControl1.Shareable = false;
     Form2MMControl1.DeviceType = "Sequencer";
 }
 

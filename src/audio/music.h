@@ -12,7 +12,7 @@ extern MediaControl Form2MMControl1; // the menu tune, ".\Open.mid"
 void musiclayout();
 
 // The menu window's start-up settings, right after it is shown: Notify off,
-// Wait on, Shareable off, DeviceType "Sequencer", in that order.
+// DeviceType "Sequencer".
 void form2musicsettings();
 // The menu tune starts ("Open", "play"); it plays once.
 void form2musicstart();

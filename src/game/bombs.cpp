@@ -8,7 +8,6 @@
 #include "audio/sound.h"
 #include "game/fire.h"
 #include "game/form1.h"
-#include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/convert.h"
@@ -94,7 +93,7 @@ void drawbomb(Integer i) {
         // printed over the last picture.
         pic.currentx = b.x + 0.35;
         pic.currenty = b.y + 0.35;
-        pic.forecolor = RGB(255, CInt(Rnd() * 255), 0);
+        pic.forecolor = flamecolor();
         printtext(pic, " 0");
         return;
     }

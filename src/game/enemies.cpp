@@ -18,11 +18,6 @@ bool isground(double x, double y) {
     return square[int(x)][int(y)].kind == groundsquare;
 }
 
-// A whole number, compared exactly on the stored Single.
-bool whole(Single v) {
-    return double(v) == Int(v);
-}
-
 // One step of s along a coordinate: the exact sum of the stored Single and
 // the step, rounded once when it is stored back as a Single.
 Single stepped(Single v, double s) {

@@ -39,7 +39,7 @@ void enemycontact(Integer i) {
         if (Int(g.x + 0.1) != Int(e.x + 0.1) || Int(g.y + 0.1) != Int(e.y + 0.1)) continue;
         if (g.hurttime > 0 || g.dead != 0) continue;
         g.life = Single(g.life - 0.5);
-        g.hurttime = 1000;
+        g.hurttime = hurtprotection;
         updatelife(n);
         sound("\\pain.wav", 1);
     }

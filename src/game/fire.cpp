@@ -32,12 +32,11 @@ void addflame(Integer x, Integer y, Integer kind, Integer count, Integer owner) 
     f.owner = owner;
 }
 
-// One flame colour, from red to yellow.
+} // namespace
+
 Long flamecolor() {
     return RGB(255, CInt(Rnd() * 255), 0);
 }
-
-} // namespace
 
 void explode(Integer i) {
     const bombrec& b = bomb[i];

@@ -11,3 +11,5 @@ void shakestep();
 void firepass();
 // Paints fire i's flame bar and marks its square.
 void drawfire(Integer i);
+// One flame colour, a fresh shade from red to yellow (one random draw).
+Long flamecolor();

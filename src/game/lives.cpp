@@ -60,7 +60,7 @@ void firehurttest(Integer n) {
         sound("\\pain.wav", 1);
         g.life = Single(g.life - 9.5);
         updatelife(n);
-        g.hurttime = 1000;
+        g.hurttime = hurtprotection;
     }
 }
 

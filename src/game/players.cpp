@@ -20,11 +20,6 @@ Integer keyisdown(int key) {
 
 namespace {
 
-// Is v a whole number (Int(v) = v)?
-bool whole(Single v) {
-    return Int(v) == double(v);
-}
-
 // Does square (x, y) let a player in?
 bool ground(double x, double y) {
     return square[int(x)][int(y)].kind == groundsquare;

@@ -7,12 +7,6 @@
 #include "state/convert.h"
 #include "state/state.h"
 
-// True when countdown t has reached one of its every-100-frames points.
-static bool hundredth(Integer t) {
-    double q = t / (100.0 / framestep);
-    return q == Int(q);
-}
-
 void makescore(Integer x, Integer y, Integer points, Integer owner) {
     int i = addpopup();
     if (i == 0) return; // a full table drops the award
@@ -42,7 +36,7 @@ void popuppass() {
         popuprec& p = popup[i];
         p.timeleft = Integer(p.timeleft - framestep);
         p.y = Single(p.y - 0.0001);
-        if (hundredth(p.timeleft)) drawscore(i);
+        if (hundredth(p.timeleft, framestep)) drawscore(i);
         if (p.timeleft < 1) {
             // The points count only now, 500 frames after they were earned.
             if (p.owner >= 0 && p.owner <= maxguys) {

@@ -19,12 +19,6 @@ static const int boltcells[5] = {-1, 0, 1, 2, 1};
 static const int oneheartcells[11] = {-1, -1, 0, -1, 1, -1, 2, -1, 1, -1, 0};
 static const int tenheartscells[6] = {-1, 0, 1, 2, 1, 0};
 
-// True when countdown t has reached one of its every-100-frames points.
-static bool hundredth(Integer t) {
-    double q = t / (100.0 / framestep);
-    return q == Int(q);
-}
-
 void makepowerup(Integer x, Integer y) {
     if (Int(Rnd() * powerupchance) != 0) return;
     // The kind and the up-or-down draw are made whatever comes of them, so the
@@ -176,7 +170,7 @@ void poweruppass() {
         }
         if (i > powerupcount) break;
         poweruprec& p = powerup[i];
-        if (hundredth(p.timeleft)) {
+        if (hundredth(p.timeleft, framestep)) {
             p.frame = Integer(p.frame + 1);
             drawpowerup(i);
         }
@@ -190,9 +184,9 @@ void poweruppass() {
 void boltsweep() {
     if (bolting == 0) return;
     Integer by = Integer(Int(bolty));
-    if (square[boltx][by].kind == 3) {
+    if (square[boltx][by].kind == blocksquare) {
         blocksleft = Integer(blocksleft - 1);
-        square[boltx][by].kind = 1;
+        square[boltx][by].kind = groundsquare;
         drawsquare(boltx, by);
         makepowerup(boltx, by);
         makescore(boltx, by, 10, boltowner);

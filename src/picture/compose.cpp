@@ -50,10 +50,6 @@ bool frontgroup(const Control& c) {
     return c.kind != ControlKind::Label && c.kind != ControlKind::Image;
 }
 
-// Kinds that never show anything.
-bool drawless(const Control& c) {
-    return c.kind == ControlKind::Media;
-}
 
 // A control's top-left corner relative to its parent, in twips: the playfield
 // stands where its surface is placed.
@@ -183,8 +179,6 @@ void drawcontrol(Picture& p, Rect clip, Rect box, const Control& c) {
     case ControlKind::Gauge:
         drawgauge(p, clip, box, c);
         break;
-    case ControlKind::Media:
-        break;
     }
 }
 
@@ -206,7 +200,7 @@ void drawchildren(Picture& p, const Window& w, const Control* parent, int px, in
     std::vector<Control*> order = frontfirst(w, parent);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Control& c = **it;
-        if (!c.visible || drawless(c)) continue;
+        if (!c.visible) continue;
         Rect box = boxof(c, px, py);
         if (outside(c, box, clip)) continue;
         drawcontrol(p, clip, box, c);
@@ -221,7 +215,7 @@ void drawchildren(Picture& p, const Window& w, const Control* parent, int px, in
 Control* hit(const Window& w, const Control* parent, int px, int py, Rect clip, int x, int y,
              Rect& box) {
     for (Control* c : frontfirst(w, parent)) {
-        if (!c->visible || drawless(*c)) continue;
+        if (!c->visible) continue;
         Rect b = boxof(*c, px, py);
         Rect inside = intersect(clip, b);
         if (!inside.contains(x, y)) continue;
@@ -265,7 +259,7 @@ bool parentcorner(const Control& c, int& px, int& py) {
 // The pixels a control may draw on, in the window; empty when it or a parent is hidden.
 Rect reachof(const Control& c) {
     int px, py;
-    if (!parentcorner(c, px, py) || !c.visible || drawless(c)) return {};
+    if (!parentcorner(c, px, py) || !c.visible) return {};
     Rect box = boxof(c, px, py);
     if (c.kind == ControlKind::Image && c.picture)
         box = unite(box, {box.x0, box.y0, box.x0 + c.picture->width, box.y0 + c.picture->height});

@@ -13,7 +13,7 @@
 
 constexpr int twipsperpixel = 15;
 
-enum class ControlKind { Frame, Label, Image, Playfield, Spin, Gauge, Media };
+enum class ControlKind { Frame, Label, Image, Playfield, Spin, Gauge };
 enum class Align { Left, Right, Center };
 
 // System colours of the one classic scheme we draw with.

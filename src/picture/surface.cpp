@@ -19,10 +19,6 @@ inline void fillfromblock(std::uint32_t* p, int n, const std::uint32_t (&block)[
 
 } // namespace
 
-void fillpixelrow(std::uint32_t* p, int n, std::uint32_t c) {
-    fillpixelbox(p, n, n, 1, c);
-}
-
 void fillpixelbox(std::uint32_t* p, int stride, int w, int h, std::uint32_t c) {
     if (w <= 0 || h <= 0) return;
     std::uint32_t block[16];

@@ -31,8 +31,6 @@ struct PixelBox {
 };
 constexpr int maxpainted = 6;
 
-// Fills n pixels from p on with colour c, many at a store.
-void fillpixelrow(std::uint32_t* p, int n, std::uint32_t c);
 // Fills w x h pixels from p on (rows stride pixels apart) with colour c.
 void fillpixelbox(std::uint32_t* p, int stride, int w, int h, std::uint32_t c);
 

@@ -10,10 +10,10 @@ struct Window;
 struct MediaControl {
     std::string FileName;   // the tune, resolved against the program's folder
     std::string DeviceType; // "Sequencer", or empty: the device follows from the file
-    // Notify: the end of playback is reported to the owner. Wait and Shareable are
-    // kept as set; every command returns at once and the mixer has one music
-    // stream, so a second control cannot open while another one holds it.
-    bool Notify = true, Wait = false, Shareable = false;
+    // Notify: the end of playback is reported to the owner. Every command
+    // returns at once, and the mixer has one music stream, so a second control
+    // cannot open while another one holds it.
+    bool Notify = true;
     Window* owner = nullptr; // the window whose onmusicdone hears the end of playback
     bool isopen = false, playing = false;
     bool paused = false; // stopped part-way by "stop": "play" goes on from there

@@ -23,7 +23,6 @@ Control Form1Image1, Form1Image2, Form1Image3, Form1Image4, Form1Image5, Form1Im
     Form1Image8;
 Control blockimage, rockimage, bombpicimage[7], fusedownimage, fuseupimage, coinpicimage;
 Control heartimage, halfheartimage, emptyheartimage;
-Control Form1media;
 
 namespace {
 
@@ -80,8 +79,6 @@ const controldesign form1design[] = {
      A::Left, false, &halfheart},
     {&emptyheartimage, "emptyheart", K::Image, nullptr, 1320, 8280, 210, 240, "", nullptr, 0, 0, 0,
      A::Left, false, &emptyheart},
-    {&Form1media, "MMControl1", K::Media, nullptr, 10320, 840, 810, 495, "", nullptr, 0, 0, 0,
-     A::Left, false, nullptr},
 
     // Player 1's scoreboard.
     {&Form1Label1, "Label1", K::Label, &Frame1, 120, 240, 615, 255, "Score", nullptr, 0, white, 0,

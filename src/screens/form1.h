@@ -12,15 +12,14 @@ extern Control scoreboard[3], liveslbl[3], bombnumberlbl[3], rangelbl[3], fuselb
 extern Control heart1[10], heart2[10];
 
 // The rest of the window: the "Score" captions (Label1, Label2), the "X" labels
-// (Label3 to Label10), the scoreboard icons (Image1 to Image8), the hidden
-// picture holders and the hidden media control.
+// (Label3 to Label10), the scoreboard icons (Image1 to Image8) and the hidden
+// picture holders.
 extern Control Form1Label1, Form1Label2, Form1Label3, Form1Label4, Form1Label5, Form1Label6,
     Form1Label7, Form1Label8, Form1Label9, Form1Label10;
 extern Control Form1Image1, Form1Image2, Form1Image3, Form1Image4, Form1Image5, Form1Image6,
     Form1Image7, Form1Image8;
 extern Control blockimage, rockimage, bombpicimage[7], fusedownimage, fuseupimage, coinpicimage;
 extern Control heartimage, halfheartimage, emptyheartimage; // the three heart pictures
-extern Control Form1media;                                  // MMControl1 of the game window
 
 // The outer size of the game window (client area and frame) in twips; the
 // playfield and the scoreboard column are sized from it.

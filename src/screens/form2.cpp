@@ -17,7 +17,6 @@ Control aboutbox, aboutdone, Label3;
 Control highscores, quit, About, options, twoplayer, oneplayer;
 Control Label[6];
 Control title;
-Control Form2media;
 Control Label2, Gauge1, speedlbl, Label5;
 Control minusspeed, minusspeedback, plusspeed, plusspeedback;
 Control Label4, firedelaylbl, firedelayspin;
@@ -159,8 +158,6 @@ const controldesign form2design[] = {
      true},
     {&Label[0], "Label(0)", K::Label, nullptr, 4680, 3240, 3975, 615, "ONE PLAYER", TNR, 24,
      darkred, 0, A::Center, true},
-    {&Form2media, "MMControl1", K::Media, nullptr, 360, 5160, 810, 495, "", nullptr, 0, 0, 0,
-     A::Left, false},
 };
 
 // A label's click handler, ignoring the argument every click carries.

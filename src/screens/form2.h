@@ -18,7 +18,6 @@ extern Control aboutbox, aboutdone, Label3;
 extern Control highscores, quit, About, options, twoplayer, oneplayer;
 extern Control Label[6];
 extern Control title;
-extern Control Form2media; // MMControl1 of the menu window, hidden
 
 // The options panel's contents: the game speed row (caption, gauge, shown
 // speed and "%", minus and plus with their shadows) ...

@@ -16,6 +16,15 @@ Long CLng(double v) {
     return static_cast<Long>(std::nearbyint(v));
 }
 
+bool whole(Single v) {
+    return double(v) == Int(v);
+}
+
+bool hundredth(Integer t, Integer step) {
+    double q = t / (100.0 / step);
+    return q == Int(q);
+}
+
 std::string numtext(double n) {
     if (n == 0) n = 0; // no "-0"
     char buf[32];

@@ -1,4 +1,4 @@
-// The four number conversions every rule of the game is written in.
+// The number conversions and tests every rule of the game is written in.
 #pragma once
 #include <string>
 
@@ -9,6 +9,11 @@ double Int(double v);
 // Nearest whole number, a tie going to the even neighbour: CInt(2.5) = 2, CInt(3.5) = 4.
 Integer CInt(double v);
 Long CLng(double v);
+// Is v a whole number (Int(v) = v), compared exactly on the stored Single?
+bool whole(Single v);
+// True when a countdown t, going down by step a frame, has reached one of its
+// every-100-frames points.
+bool hundredth(Integer t, Integer step);
 // Decimal text with a leading blank when not negative: Str(3) = " 3", Str(-1) = "-1".
 std::string Str(double n);
 // Decimal text without the blank: "3", "-1". Every label caption uses it.

@@ -25,6 +25,9 @@ constexpr Single fulllife = 10;
 constexpr int startlives = 3, startcontinues = 3, startrange = 1, startbombs = 5;
 constexpr Long startfuse = 3000;
 constexpr int maxrange = 5, maxbombsheld = 8;
+// How long a hurt player is safe from the next hurt (hurttime, counted down by
+// framestep a frame).
+constexpr Integer hurtprotection = 1000;
 constexpr Long maxfuse = 5000;
 
 // RGB(r, g, b) packed the Windows way: red in the low byte.
@@ -140,5 +143,6 @@ void resetstate();
 void setdefaultsettings();
 
 // A hash of every shared variable and live record: two runs whose hashes
-// agree are in the same state.
+// agree are in the same state. It takes fixed-width values in a fixed byte
+// order only, so every build, 32-bit or 64-bit, gives a state the same hash.
 std::uint64_t statehash();

@@ -4,6 +4,13 @@
 // as it was until the game paints the square again.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "state/statetable.h"
+
+// The shared state's table with the frame loop's counters (framecount,
+// batchstart) before it: what the runner dumps and sets.
+const std::vector<StateVar>& runnervars();
 
 // Sets the variable or field a name names to value: a scalar ("level",
 // "gamespeed", "framecount"), a slot of a per-player flag ("goleft(1)"), a
