@@ -4,8 +4,8 @@
 # players, and the menu and board at twice their size. The installed program
 # cannot carry the sanitizer runtime, so the sanitizer build leaves these out
 # (label nosan), as it does the install test. Each runs alone, beside no other
-# test: the checks of the game's timing (Esc ends it within a second) should
-# not depend on what else runs. The tools they need (Xvfb, xdotool,
+# test, so the times it prints (how long Esc takes to end the game) are the
+# game's own; only a hang fails them, as CI's machine may be busy. The tools they need (Xvfb, xdotool,
 # ImageMagick, sox) are in tools/packages.txt; the script names any that is
 # missing.
 if(NOT ZOFF_SANITIZE)

@@ -1,12 +1,14 @@
 # What the shell tests of the installed game share: a scratch folder, an end
-# that leaves no game or X server behind, and their ways of telling what
-# happened. Set tag (what each line is marked with) before sourcing this.
+# that leaves no game, pressed key or X server behind, their ways of telling
+# what happened, and the X server, the game's environment, its windows and
+# the keys sent to them. Set tag (what each line is marked with) before
+# sourcing this.
 
 tmp=$(mktemp -d)
 xvfb='' game=''
 cleanup() {
     [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    stopx
     wait 2>/dev/null
     rm -rf "$tmp"
 }
@@ -29,4 +31,130 @@ say() { echo "[$tag ${SECONDS}s] $*"; }
 ms() {
     local t=${EPOCHREALTIME/./}
     echo $((10#$t / 1000))
+}
+
+# How long the game may take to end, or the X server and xdotool to answer,
+# before a test calls it a hang. A quiet machine needs tens of milliseconds
+# for any of them; a machine busy with other builds and tests takes many times
+# longer, so the tests judge only a hang by time and print the time each end
+# took beside their cases. Ten seconds still ends a hung case long before the
+# suite's own time-out.
+hangsecs=10
+
+# ---------------------------------------------------------------------------
+# The X server.
+
+# startx: an Xvfb of our own on a free display (it picks the number and writes
+# it to fd 3 once it takes clients), its screen readable as the file $fb;
+# DISPLAY names it once xdotool gets an answer from it. The screen has room
+# for a window of twice the game's size; at 96 dots per inch the game opens
+# its windows at their own size.
+fb=$tmp/fb/Xvfb_screen0
+startx() {
+    mkdir -p "$tmp/fb"
+    : >"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1920x1440x24 -dpi 96 -nolisten tcp -noreset -fbdir "$tmp/fb" \
+        3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    local end=$(($(ms) + hangsecs * 1000)) n=''
+    while :; do
+        kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+        n=$(head -n 1 "$tmp/display")
+        [[ -n $n && -f $fb ]] &&
+            DISPLAY=:$n timeout "$hangsecs" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        (($(ms) > end)) && die "Xvfb did not answer on display :$n within $hangsecs s"
+        sleep 0.05
+    done
+    export DISPLAY=:$n
+    say "Xvfb on $DISPLAY"
+}
+
+# stopx: lets go of every key still held and ends the X server, and with it
+# every window on it.
+stopx() {
+    [[ -n $xvfb ]] || return 0
+    releasekeys
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=''
+}
+
+# sdlenv AUDIO: into the array sdl, the command that runs a game on our
+# display: SDL's X11 video whatever driver the tests were given, no desktop
+# scaling, and its sound written to the file AUDIO by SDL's disk audio driver,
+# or with AUDIO "none" to SDL's dummy driver. Settings after it win.
+sdlenv() {
+    sdl=(env -u SDL_VIDEODRIVER -u GDK_SCALE)
+    if [[ $1 == none ]]; then
+        sdl+=(SDL_AUDIODRIVER=dummy)
+    else
+        sdl+=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1")
+    fi
+}
+
+# ---------------------------------------------------------------------------
+# The game's windows.
+
+# zoffwindows: the shown windows called Zoff (SDL keeps hidden ones of its own).
+zoffwindows() { xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null; }
+
+# usewindow ID: the window's place and size into wx, wy, ww, wh.
+usewindow() {
+    local k v
+    while IFS='=' read -r k v; do
+        case $k in X) wx=$v ;; Y) wy=$v ;; WIDTH) ww=$v ;; HEIGHT) wh=$v ;; esac
+    done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+}
+
+# waitwindow SECONDS: waits that long at most, while the game ($game) runs,
+# for a window called Zoff: all that are shown in $ids, the first in $win and
+# its place and size in wx, wy, ww, wh. False when the game ended or no window
+# came.
+waitwindow() {
+    local end=$(($(ms) + $1 * 1000))
+    win='' ids=''
+    while :; do
+        kill -0 "$game" 2>/dev/null || return 1
+        ids=$(zoffwindows)
+        [[ -n $ids ]] && break
+        (($(ms) > end)) && return 1
+        sleep 0.05
+    done
+    win=$(head -n 1 <<<"$ids")
+    usewindow "$win"
+}
+
+# ---------------------------------------------------------------------------
+# Input.
+
+# xdo ARGS...: an xdotool action, which must not hang (--sync waits); when it
+# fails or hangs the test cannot go on.
+xdo() { timeout "$hangsecs" xdotool "$@" || die "xdotool $* failed or hung"; }
+# tryxdo ARGS...: the same where failing is part of the case (a window killed
+# under it, a flood of input): quiet, and only its status tells.
+tryxdo() { timeout "$hangsecs" xdotool "$@" >/dev/null 2>&1; }
+
+# keydown KEY, keyup KEY, hold KEY SECONDS: a key pressed, released, or held
+# for a time on our display. A key left down stays down for every later window
+# on the server, so each press is noted until its release, and releasekeys
+# lets go of whatever is still held (stopx and so the end of every test call
+# it, however the test ends).
+declare -A held=()
+keydown() {
+    held[$1]=1
+    xdo keydown "$1"
+}
+keyup() {
+    unset 'held[$1]'
+    xdo keyup "$1"
+}
+hold() {
+    keydown "$1"
+    sleep "$2"
+    keyup "$1"
+}
+releasekeys() {
+    local k
+    for k in "${!held[@]}"; do timeout 5 xdotool keyup "$k" >/dev/null 2>&1; done
+    held=()
 }

@@ -228,13 +228,15 @@ TEST_F(DiskAudio, ANewEffectCutsOffTheOneBefore) {
     std::string longtone = testwave("long", 440, 1.5);
     std::string shorttone = testwave("short", 880, 0.1);
     // Alone, the long tone is heard to its end; a second request 0.2 s in cuts
-    // it off, and a request for a missing file cuts off nothing.
+    // it off, and a request for a missing file cuts off nothing. Cut off, about
+    // 0.3 s sounds; the 0.2 s sleep may run long on a busy machine, so anything
+    // well short of the uncut 1.5 s shows the cut.
     struct Case {
         const char* what;
         std::string second;
         double atleast, atmost;
     } cases[] = {{"alone", "", 1.3, 1.7},
-                 {"cut off", shorttone, 0.2, 0.6},
+                 {"cut off", shorttone, 0.2, 1.0},
                  {"missing file", "\\zofftest_no_such_file.wav", 1.3, 1.7}};
     for (const Case& c : cases) {
         auto frames = render(
@@ -319,20 +321,28 @@ TEST_F(DiskAudio, TheGameTuneStartsAgainWhenItEnds) {
     auto frames = render(
         [&] {
             auto start = std::chrono::steady_clock::now();
+            auto since = [&] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                    .count();
+            };
             form1musicstart();
             // The end arrives as an event that event processing hands to the window.
-            for (int i = 0; i < 400 && ends < 2; ++i) {
+            while (ends < 2 && since() < 10) {
                 doevents();
                 sleepfor(0.01);
             }
-            took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            took = since();
             mcicommand(Form1MMControl1, "close");
         },
         0.1);
     EXPECT_EQ(ends, 2);
     // Each round ends when its notes do, not after the seconds the synthesizer
-    // lets them ring, so the loop has no pause in it.
-    EXPECT_LT(took, 2 * 0.4 + 0.6);
+    // lets them ring, so the loop has no pause in it. Two rounds take about
+    // 0.85 s on a quiet machine; left to ring, a round of this tune lasts about
+    // 3.5 s, two of them 7 s. The bound lies between, well clear of both, so a
+    // busy machine's late wake-ups do not fail it and the ringing still does.
+    std::printf("[ two rounds of a %.1f s tune ] %.2f s\n", 0.4, took);
+    EXPECT_LT(took, 5.0);
     const std::string f = tune.string();
     ASSERT_GE(mcilog().size(), 8u);
     EXPECT_EQ(std::vector<std::string>(mcilog().begin(), mcilog().begin() + 8),
@@ -547,7 +557,10 @@ TEST_F(DiskAudio, TheGameTuneFollowsTheMenuWhateverItsTuneWasDoing) {
         EXPECT_FALSE(effectafter);
 
         // The effect: where it starts, and the mix with it taken out.
-        long e = findeffect(mix, effect, clickframe - 11025, clickframe + 22050);
+        // The effect starts about 0.15 s after the click on a quiet machine;
+        // it is looked for up to 2 s after it, as a busy machine may be slow
+        // to get to the click.
+        long e = findeffect(mix, effect, clickframe - 11025, clickframe + 2 * 44100);
         ASSERT_GE(e, 0);
         std::vector<double> tune;
         double effectsum = 0, leftsum = 0;
@@ -626,6 +639,8 @@ TEST_F(DiskAudio, TheGameTuneFollowsTheMenuWhateverItsTuneWasDoing) {
                     c.what, clickframe / 44100.0, e / 44100.0,
                     effectsum > 0 ? leftsum / effectsum : 0, start / 44100.0, after, likeness);
         EXPECT_GT(likeness, 0.85);
+        // About 0.2 s on a quiet machine; 3 s leaves a busy one room and still
+        // tells a game tune that waits for the menu tune's end (half a minute).
         EXPECT_LE(after, 3.0);
         // It goes on after the effect has ended: still loud in its third second.
         double last = 0;

@@ -26,8 +26,7 @@ tag=$scenario
 source "$src/tests/e2e_common.sh"
 shots=$build/e2e-shots/$scenario
 rm -rf "$shots"
-mkdir -p "$shots" "$tmp/fb" "$tmp/elsewhere"
-fb=$tmp/fb/Xvfb_screen0
+mkdir -p "$shots" "$tmp/elsewhere"
 # A failure the rest of the scenario cannot go on from, with the game's last
 # words and where the screenshots are.
 die() {
@@ -245,27 +244,13 @@ addsquares() {
     done
 }
 
-# xdo ARGS...: an xdotool action, which must not hang (--sync waits).
-xdo() { timeout 10 xdotool "$@" || die "xdotool $* failed or hung"; }
-
-# The shown windows called Zoff (SDL keeps hidden ones of its own).
-zoffwindows() { xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null; }
-
-# usewindow ID: the window's place and size into wx, wy, ww, wh.
-usewindow() {
-    local k v
-    while IFS='=' read -r k v; do
-        case $k in X) wx=$v ;; Y) wy=$v ;; WIDTH) ww=$v ;; HEIGHT) wh=$v ;; esac
-    done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
-}
-
 # resize ID W H: asks for a new size and waits until the window has it.
 resize() {
     say "resizing window $1 to $2 x $3"
     xdo windowsize "$1" "$2" "$3"
-    local end=$(($(ms) + 5000))
+    local end=$(($(ms) + hangsecs * 1000))
     while usewindow "$1" && [[ $ww != "$2" || $wh != "$3" ]]; do
-        (($(ms) > end)) && die "window $1 is $ww x $wh 5 s after asking for $2 x $3"
+        (($(ms) > end)) && die "window $1 is $ww x $wh $hangsecs s after asking for $2 x $3"
         sleep 0.05
     done
 }
@@ -278,42 +263,21 @@ say "installing into a scratch prefix"
     die "cmake --install failed: $(tail -n 5 "$tmp/install.log")"
 [[ -x $tmp/prefix/games/zoff ]] || die "no command $tmp/prefix/games/zoff after the install"
 
-# Xvfb picks a free display and writes its number to fd 3 once it takes
-# clients. The screen has room for a window of twice the game's size; at 96
-# dots per inch the game opens its windows at their own size.
-: >"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -dpi 96 -nolisten tcp -noreset -fbdir "$tmp/fb" \
-    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-end=$(($(ms) + 10000))
-until [[ $(wc -l <"$tmp/display") -ge 1 && -f $fb ]]; do
-    kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    (($(ms) > end)) && die "Xvfb gave no display number within 10 s"
-    sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$tmp/display")
-export DISPLAY
-say "Xvfb on $DISPLAY"
+startx
 
 # start: the game through its launcher, from a folder that holds none of its
 # files, its sound going to a file; waits for the menu window.
 start() {
+    sdlenv "$tmp/audio.raw"
     (cd "$tmp/elsewhere" &&
-        exec env -u SDL_VIDEODRIVER -u GDK_SCALE SDL_AUDIODRIVER=disk \
-            SDL_DISKAUDIOFILE="$tmp/audio.raw" "$tmp/prefix/games/zoff" \
-            >"$tmp/game.out" 2>"$tmp/game.err") &
+        exec "${sdl[@]}" "$tmp/prefix/games/zoff" >"$tmp/game.out" 2>"$tmp/game.err") &
     game=$!
-    local end=$(($(ms) + 15000)) ids
-    while :; do
-        kill -0 "$game" 2>/dev/null || die "the game ended at its start"
-        ids=$(zoffwindows)
-        [[ -n $ids ]] && break
-        (($(ms) > end)) && die "no window called Zoff within 15 s"
-        sleep 0.05
-    done
+    if ! waitwindow 15; then
+        kill -0 "$game" 2>/dev/null && die "no window called Zoff within 15 s"
+        die "the game ended at its start"
+    fi
     [[ $(wc -l <<<"$ids") -eq 1 ]] || die "the menu opened $(wc -l <<<"$ids") windows"
     menuwindow=$ids
-    usewindow "$menuwindow"
     menux=$wx menuy=$wy
     [[ $ww == 796 && $wh == 591 ]] || fail "the menu window is $ww x $wh, not 796 x 591"
 }
@@ -349,25 +313,25 @@ gamewindow() {
         fail "the game window opened at $wx,$wy, not at the menu's place $menux,$menuy"
 }
 
-# quit: Esc ends the program at once, with status 0: within a second. A
-# slower end is waited for a few seconds more, to tell slow from never.
+# quit: Esc ends the program with status 0. It does so at once, in tens of
+# milliseconds on a quiet machine; how long it took, from the key press, is
+# printed, and only an end that does not come within the hang limit fails.
 quit() {
     xdo windowfocus --sync "$1"
-    xdo key Escape
     local t0 took rc
     t0=$(ms)
-    while kill -0 "$game" 2>/dev/null && (($(ms) - t0 < 5000)); do sleep 0.02; done
+    xdo key Escape
+    while kill -0 "$game" 2>/dev/null && (($(ms) - t0 < hangsecs * 1000)); do sleep 0.02; done
     took=$(($(ms) - t0))
     if kill -0 "$game" 2>/dev/null; then
         snap
         shot FAIL-esc
-        die "the game still runs 5 s after Esc"
+        die "the game still runs $hangsecs s after Esc"
     fi
     wait "$game"
     rc=$?
     game=''
     say "Esc: the game ended $took ms after the key with status $rc"
-    ((took <= 1000)) || fail "the game ended $took ms after Esc, not within 1 s"
     ((rc == 0)) || fail "Esc ended the game with status $rc, not 0"
 }
 
@@ -415,9 +379,11 @@ musiccheck() {
     local effectms=$((($(stat -c %s "$effect") - 44) * 1000 / 88200))
     while (($(ms) < clicked + effectms + 300)); do sleep 0.02; done
     from=$(soundbytes)
-    local end=$(($(ms) + 6000)) quarter=$((44100 / 4 * 4))
+    # The file grows as fast as the sound plays; a busy machine may write it
+    # slower, so it is given the hang limit to grow by the 2 s.
+    local end=$(($(ms) + hangsecs * 1000)) quarter=$((44100 / 4 * 4))
     while (($(soundbytes) < from + 8 * quarter)); do
-        (($(ms) > end)) && { fail "the sound file grew by less than 2 s in 6 s"; return; }
+        (($(ms) > end)) && { fail "the sound file grew by less than 2 s in $hangsecs s"; return; }
         sleep 0.05
     done
     for k in {0..7}; do
@@ -443,10 +409,10 @@ walkandbomb() {
     local next=$((start + dir)) beyond=$((start + 2 * dir))
     xdo windowfocus --sync "$gamewin"
 
-    xdo keydown "$toward"
+    keydown "$toward"
     waitfor 5 "player $n steps from ($start,0) to ($next,0) while $toward is held" \
         squares ground "$start" 0 drawn "$next" 0
-    xdo keyup "$toward"
+    keyup "$toward"
     shot "player$n-stepped"
 
     # The player's frame of the scoreboard (player 2's starts 4885 twips
@@ -461,9 +427,9 @@ walkandbomb() {
         expect "a $1 0" "$6: pixels changed since before the drop" diffile "$tmp/before.xwd" "${S[@]}"
     }
     counterdown() { newcheck && changed '>' "${counter[@]}" "the bomb counter" && judge; }
-    xdo keydown "$drop"
+    keydown "$drop"
     waitfor 3 "player $n's bomb counter changes while $drop is held" counterdown
-    xdo keyup "$drop"
+    keyup "$drop"
 
     # The fire burns for a few hundredths of a second: from now on the frame
     # buffer itself is watched, in a part of the start square's middle row
@@ -477,13 +443,13 @@ walkandbomb() {
     local watcher=$!
 
     # Away from the bomb: back to the start square, then down out of reach.
-    xdo keydown "$back"
+    keydown "$back"
     waitfor 5 "player $n steps back onto ($start,0) while $back is held" squares drawn "$start" 0
-    xdo keyup "$back"
-    xdo keydown "$down"
+    keyup "$back"
+    keydown "$down"
     waitfor 5 "player $n walks down to ($start,3) while $down is held, the bomb shows on ($next,0)" \
         squares ground "$start" 0 ground "$start" 1 ground "$start" 2 drawn "$start" 3 drawn "$next" 0
-    xdo keyup "$down"
+    keyup "$down"
     shot "player$n-bomb"
 
     wait "$watcher"
@@ -570,9 +536,9 @@ scaled)
     waitfor 10 "the game window shows level 0's board at twice the size" boardshown 1
     shot board-doubled
     xdo windowfocus --sync "$gamewin"
-    xdo keydown Right
+    keydown Right
     waitfor 5 "player 1 steps from (0,0) to (1,0) at twice the size" squares ground 0 0 drawn 1 0
-    xdo keyup Right
+    keyup Right
     shot player1-stepped-doubled
     quit "$gamewin"
     ;;

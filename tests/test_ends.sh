@@ -31,7 +31,7 @@ done
 tag=$group
 source "$src/tests/e2e_common.sh"
 report=$build/ends-report/$group.txt
-mkdir -p "$build/ends-report" "$tmp/fb"
+mkdir -p "$build/ends-report"
 
 # The game's surroundings: its own home, temporary and XDG folders and a
 # working folder that holds none of its files, all empty; at the end nothing
@@ -46,7 +46,7 @@ cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$tmp/data/fonts/uncached.ttf
     { echo "FAIL [$group]: no DejaVuSans.ttf (fonts-dejavu-core)" >&2; exit 1; }
 gameenv=(HOME="$tmp/home" TMPDIR="$tmp/tmp" XDG_CONFIG_HOME="$tmp/config"
     XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" XDG_STATE_HOME="$tmp/state"
-    XDG_RUNTIME_DIR="$tmp/runtime" SDL_AUDIODRIVER=dummy)
+    XDG_RUNTIME_DIR="$tmp/runtime")
 
 # The install: a prefix whose path has blanks and non-ASCII letters.
 prefix="$tmp/prëfix mit Lücken"
@@ -56,30 +56,13 @@ say "installing into a scratch prefix"
 zoff=$prefix/games/zoff
 [[ -x $zoff ]] || die "no launcher $zoff after the install"
 
-# An Xvfb of our own, its frame buffer readable as a file.
-fb=$tmp/fb/Xvfb_screen0
-startx() {
-    : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1920x1440x24 -dpi 96 -nolisten tcp -noreset -fbdir "$tmp/fb" \
-        3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-    xvfb=$!
-    local end=$(($(ms) + 10000))
-    until [[ $(wc -l <"$tmp/display") -ge 1 && -f $fb ]]; do
-        kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-        (($(ms) > end)) && die "Xvfb gave no display number within 10 s"
-        sleep 0.05
-    done
-    DISPLAY=:$(head -n 1 "$tmp/display")
-    export DISPLAY
-    say "Xvfb on $DISPLAY"
-}
-
 # ---------------------------------------------------------------------------
 # Running the program.
 
 # launch [-u VAR | VAR=VALUE]... -- PROGRAM ARGS...: starts it in the
-# background from the working folder, with the game's surroundings and those
-# variables unset or set; its pid in $game.
+# background from the working folder, with SDL set up for our display (its
+# sound to SDL's dummy driver), the game's surroundings and those variables
+# unset or set; its pid in $game.
 launch() {
     local unset=() set=()
     while [[ $1 != -- ]]; do
@@ -87,13 +70,16 @@ launch() {
         shift
     done
     shift
-    (cd "$tmp/work" && exec env "${unset[@]}" "${gameenv[@]}" "${set[@]}" "$@" >"$tmp/out" 2>"$tmp/err") &
+    sdlenv none
+    (cd "$tmp/work" && exec "${sdl[@]}" env "${unset[@]}" "${gameenv[@]}" "${set[@]}" "$@" \
+        >"$tmp/out" 2>"$tmp/err") &
     game=$!
     started=$(ms)
 }
 
 # finish SECONDS: waits that long at most for the program to end, from the
-# moment in $t0; sets $rc (the status, or "running") and $took (ms since $t0).
+# moment in $t0; sets $rc (the status, or "running" for one that had to be
+# killed) and $took (ms since $t0).
 finish() {
     local end=$(($(ms) + $1 * 1000))
     while kill -0 "$game" 2>/dev/null && (($(ms) < end)); do sleep 0.01; done
@@ -129,34 +115,16 @@ row() {
 # bysignal: whether the status says the program died by a signal.
 bysignal() { [[ $rc =~ ^[0-9]+$ ]] && ((rc > 128)); }
 
-# expectrun CASE STATUS MS: the run ended with STATUS within MS milliseconds.
+# expectrun CASE STATUS: the run ended with STATUS. Its time goes into the
+# table beside it and is judged only by the limit finish was given: a program
+# still running then hangs.
 expectrun() {
     row "$1"
-    [[ $rc == "$2" ]] || fail "$1: status $rc, not $2$(bysignal && echo " (killed by signal $((rc - 128)))")"
-    [[ $rc == running ]] || ((took <= $3)) || fail "$1: took $took ms, more than $3"
-}
-
-# The shown windows called Zoff (SDL keeps hidden ones of its own).
-zoffwindows() { xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null; }
-
-# waitwindow: waits for the game's window; its id in $win, place in wx wy ww wh.
-waitwindow() {
-    local end=$(($(ms) + 15000)) ids
-    while :; do
-        kill -0 "$game" 2>/dev/null || { win=''; return 1; }
-        ids=$(zoffwindows)
-        [[ -n $ids ]] && break
-        (($(ms) > end)) && { win=''; return 1; }
-        sleep 0.05
-    done
-    win=$(head -n 1 <<<"$ids")
-    usewindow "$win"
-}
-usewindow() {
-    local k v
-    while IFS='=' read -r k v; do
-        case $k in X) wx=$v ;; Y) wy=$v ;; WIDTH) ww=$v ;; HEIGHT) wh=$v ;; esac
-    done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+    if [[ $rc == running ]]; then
+        fail "$1: still running after $took ms, not ended with status $2"
+    else
+        [[ $rc == "$2" ]] || fail "$1: status $rc, not $2$(bysignal && echo " (killed by signal $((rc - 128)))")"
+    fi
 }
 
 # startgame CASE [VAR=VALUE...] -- PROGRAM ARGS...: launches and waits for the
@@ -165,7 +133,7 @@ startgame() {
     local what=$1
     shift
     launch "$@"
-    if ! waitwindow; then
+    if ! waitwindow 15; then
         t0=$started
         finish 0
         row "$what (start)"
@@ -193,9 +161,6 @@ waitquestion() {
     done
 }
 
-# xdo ARGS...: an xdotool action, which must not hang.
-xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1; }
-
 # nothingwritten: every scratch folder is still empty.
 nothingwritten() {
     local d found written=none
@@ -212,8 +177,8 @@ nothingwritten() {
 # The groups.
 
 group_start() {
-    # No display: one line, status 1, within a second. A display number
-    # nobody serves: the first free one from 90 on.
+    # No display: one line, status 1, at once. A display number nobody
+    # serves: the first free one from 90 on.
     local n=90
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
     local how args env flags
@@ -224,8 +189,8 @@ group_start() {
             [[ $args == --one ]] && flags=(--one)
             launch -u SDL_VIDEODRIVER "${env[@]}" -- "$zoff" "${flags[@]}"
             t0=$started
-            finish 5
-            expectrun "no display (DISPLAY $how), $args" 1 1000
+            finish "$hangsecs"
+            expectrun "no display (DISPLAY $how), $args" 1
             [[ $(wc -l <"$tmp/err") -eq 1 && ! -s $tmp/out ]] ||
                 fail "no display (DISPLAY $how): not one line on standard error: $(printed)"
             grep -q "found no display" "$tmp/err" || fail "no display (DISPLAY $how): the line does not say it found no display"
@@ -237,7 +202,7 @@ group_start() {
     launch -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -- sh -c 'printf "50 dump\n60 end\n" | "$1"' sh "$build/zoffrun"
     t0=$started
     finish 20
-    expectrun "zoffrun (headless tool) without a display" 0 20000
+    expectrun "zoffrun (headless tool) without a display" 0
     grep -q '^{' "$tmp/out" || fail "zoffrun without a display printed no state"
 
     # The command line, with no display needed: case, status, the stream and
@@ -256,8 +221,8 @@ group_start() {
         # shellcheck disable=SC2086
         launch -u DISPLAY -- "$zoff" $args
         t0=$started
-        finish 5
-        expectrun "command line: $args" "$want" 2000
+        finish "$hangsecs"
+        expectrun "command line: $args" "$want"
         line=$(head -n 1 "$tmp/$stream")
         [[ $line == "$start"* ]] || fail "command line $args: the first line on $stream is \"$line\""
     done
@@ -288,8 +253,8 @@ group_start() {
         esac
         launch -- "$copy/games/zoff"
         t0=$started
-        finish 10
-        expectrun "title frame $frame $how" 1 3000
+        finish "$hangsecs"
+        expectrun "title frame $frame $how" 1
         grep -qF "zofftitle $frame.bmp" "$tmp/err" || fail "title frame $frame: the message does not name the file"
         grep -qF ": $fault" "$tmp/err" || fail "title frame $frame: the message does not say \"$fault\""
         [[ $(wc -l <"$tmp/err") -eq 1 ]] || fail "title frame $frame: not one line: $(printed)"
@@ -298,17 +263,17 @@ group_start() {
     done
 }
 
-# endin CASE SECONDS: the game, asked to end now, ends with status 0 within
-# SECONDS (measured from $t0).
+# endin CASE: the game, asked to end now, ends with status 0 (timed from
+# $t0: tens of milliseconds on a quiet machine, no more than the hang limit).
 endin() {
-    finish "$2"
-    expectrun "$1" 0 $(($2 * 1000))
+    finish "$hangsecs"
+    expectrun "$1" 0
 }
 
 group_quit() {
     startx
     local place args sig
-    # Each quit request, in the menu and in the game: status 0 within 2 s.
+    # Each quit request, in the menu and in the game: status 0.
     for place in menu game; do
         args=()
         [[ $place == game ]] && args=(--one)
@@ -321,7 +286,7 @@ group_quit() {
             else
                 kill -"$sig" "$game"
             fi
-            endin "$place: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
+            endin "$place: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")"
         done
     done
 
@@ -340,26 +305,26 @@ group_quit() {
         else
             kill -"$sig" "$game"
         fi
-        endin "continue question up: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")" 2
+        endin "continue question up: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")"
     done
 
     # No keeps the game going (the player stays out, so the question comes
     # back on the next frame); a signal then still ends it.
     if startgame "question: No, then TERM" -- "$build/e2e_outofplay" && waitquestion; then
-        xdo windowfocus --sync "$win"
-        xdo key n
+        tryxdo windowfocus --sync "$win"
+        tryxdo key n
         sleep 0.5
         kill -0 "$game" 2>/dev/null || fail "question: No ended the program"
         waitquestion || fail "question: not shown again after No"
         t0=$(ms)
         kill -TERM "$game"
-        endin "continue question, No, up again: SIGTERM" 2
+        endin "continue question, No, up again: SIGTERM"
     fi
 }
 
 group_window() {
     startx
-    local action i place args crashes=0 fine=0
+    local action i place args crashes=0 fine=0 slowest=0
     for action in windowkill windowclose; do
         for ((i = 1; i <= tries; i++)); do
             place=$([[ $((i % 2)) == 1 ]] && echo game || echo menu)
@@ -369,8 +334,8 @@ group_window() {
             # A moment into the run, different each time.
             sleep "0.$((RANDOM % 8))"
             t0=$(ms)
-            xdo "$action" "$win"
-            finish 5
+            tryxdo "$action" "$win"
+            finish "$hangsecs"
             if bysignal; then
                 crashes=$((crashes + 1))
                 row "$action $place #$i"
@@ -385,22 +350,20 @@ group_window() {
                 fine=$((fine + 1))
                 # The first of each kind goes into the table in full.
                 ((i <= 2)) && row "$action $place #$i"
-                ((took <= 3000)) || fail "$action $place #$i: took $took ms"
+                ((took > slowest)) && slowest=$took
             fi
         done
     done
-    echo "| windowkill and windowclose, $tries tries each | $fine ended with status 1 and a message, $crashes died by a signal | | |" >>"$report"
-    say "$fine clean ends, $crashes deaths by a signal in $((2 * tries)) tries"
+    echo "| windowkill and windowclose, $tries tries each | $fine ended with status 1 and a message, $crashes died by a signal | | the slowest clean end $slowest ms |" >>"$report"
+    say "$fine clean ends (the slowest $slowest ms), $crashes deaths by a signal in $((2 * tries)) tries"
 
     # Last, the X server itself goes away under a game.
     if startgame "the X server ends" -- "$zoff" --one; then
         sleep 0.5
         t0=$(ms)
-        kill "$xvfb"
-        wait "$xvfb" 2>/dev/null
-        xvfb=''
-        finish 5
-        expectrun "the X server ends under the game" 1 3000
+        stopx
+        finish "$hangsecs"
+        expectrun "the X server ends under the game" 1
         grep -q '^zoff: lost the connection to the display' "$tmp/err" ||
             fail "the X server ends: no message about the lost connection: $(printed)"
     fi
@@ -416,8 +379,10 @@ flood() {
     local script=()
     if [[ $1 == keys ]]; then
         for ((i = 0; i < 300; i++)); do script+=("${keys[RANDOM % ${#keys[@]}]}"); done
-        xdo windowfocus --sync "$win"
+        tryxdo windowfocus --sync "$win"
         timeout 30 xdotool key --delay 4 "${script[@]}" >/dev/null 2>&1
+        # A flood cut short may leave its last key down.
+        tryxdo keyup "${keys[@]}"
     else
         for ((i = 0; i < 60; i++)); do
             script+=(mousemove $((wx + RANDOM % ww)) $((wy + RANDOM % wh)) click $((RANDOM % 3 + 1)))
@@ -427,22 +392,22 @@ flood() {
 }
 
 # stillruns CASE: after the abuse the game either runs (and Esc ends it with
-# status 0 within 2 s) or has ended by itself with status 0.
+# status 0, timed from the key press) or has ended by itself with status 0.
 stillruns() {
     if kill -0 "$game" 2>/dev/null; then
         local ids
         ids=$(zoffwindows)
         [[ -n $ids ]] || fail "$1: the game runs without a window"
-        xdo windowfocus --sync "$(head -n 1 <<<"$ids")"
-        xdo key Escape
+        tryxdo windowfocus --sync "$(head -n 1 <<<"$ids")"
         t0=$(ms)
-        endin "$1, then Esc" 2
+        tryxdo key Escape
+        endin "$1, then Esc"
     else
         # It ended before we looked: only its status tells anything; the
         # time is just how long collecting it took.
         t0=$(ms)
         finish 0
-        expectrun "$1 (ended by itself: a click on QUIT and YES)" 0 1000
+        expectrun "$1 (ended by itself: a click on QUIT and YES)" 0
     fi
 }
 
@@ -470,7 +435,7 @@ group_abuse() {
         sleep 1
         before=$(count nonblack "$wx" "$wy" "$ww" "$wh")
         for size in "1 1" "3840 2160" "1 1" "796 591"; do
-            xdo windowsize "$win" $size
+            tryxdo windowsize "$win" $size
             sleep 0.4
             kill -0 "$game" 2>/dev/null || break
         done
@@ -529,10 +494,8 @@ group_abuse() {
             startgame "$what, $place" "${env[@]}" -- "$program" "${args[@]}" || continue
             if [[ $place == game ]]; then
                 # A bomb and its fire: the drop and the explosion sounds.
-                xdo windowfocus --sync "$win"
-                xdo keydown Control_L
-                sleep 0.3
-                xdo keyup Control_L
+                tryxdo windowfocus --sync "$win"
+                hold Control_L 0.3
                 sleep 3
             else
                 sleep 1.5

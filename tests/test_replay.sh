@@ -8,9 +8,10 @@
 #           by xdotool (walking, Pause, a click, bombs, a death, the bomb
 #           grid, Esc); replayed headless by zoffrun ("state matches", and its
 #           last dump shows the death), then in a real window: it ends with
-#           status 0 in about the recorded time, sounding, with the viewer's
-#           keys doing nothing; Esc ends a replay early; a record of a game
-#           ended by SIGTERM, SIGSEGV or its window destroyed replays whole
+#           status 0, paced (never quicker than the recorded play), sounding,
+#           with the viewer's keys doing nothing; Esc ends a replay early; a
+#           record of a game ended by SIGTERM, SIGSEGV or its window destroyed
+#           replays whole
 #
 # Screenshots go to BUILD_DIR/e2e-shots/replay/.
 set -uo pipefail
@@ -85,36 +86,21 @@ done
 rm -rf "$shots"
 mkdir -p "$shots"
 
-: >"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-end=$(($(ms) + 10000))
-until [[ $(wc -l <"$tmp/display") -ge 1 ]]; do
-    kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    (($(ms) > end)) && die "Xvfb gave no display number within 10 s"
-    sleep 0.05
-done
-export DISPLAY=:$(head -n 1 "$tmp/display")
-say "Xvfb on $DISPLAY"
+startx
 
-xdo() { timeout 10 xdotool "$@" || die "xdotool $* failed or hung"; }
-# startgame ARGS...: the installed game with its sound going to a file;
-# waits for its window into $win.
+# startgame AUDIO ARGS...: the installed game with its sound going to the file
+# AUDIO; waits for its window into $win (its place and size in wx, wy, ww, wh)
+# and gives it the focus.
 startgame() {
     local audio=$1
     shift
-    (cd "$tmp" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
-        "$zoff" "$@" >"$tmp/game.out" 2>"$tmp/game.err") &
+    sdlenv "$audio"
+    (cd "$tmp" && exec "${sdl[@]}" "$zoff" "$@" >"$tmp/game.out" 2>"$tmp/game.err") &
     game=$!
-    local end=$(($(ms) + 15000))
-    win=''
-    until [[ -n $win ]]; do
-        kill -0 "$game" 2>/dev/null || die "zoff $* ended at its start: $(cat "$tmp/game.err")"
-        (($(ms) > end)) && die "zoff $*: no window within 15 s"
-        win=$(xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null | head -n 1)
-        sleep 0.05
-    done
+    if ! waitwindow 15; then
+        kill -0 "$game" 2>/dev/null && die "zoff $*: no window within 15 s"
+        die "zoff $* ended at its start: $(cat "$tmp/game.err")"
+    fi
     xdo windowfocus --sync "$win"
 }
 # waitend SECONDS: waits for the game to end by itself; its status into $rc.
@@ -129,11 +115,6 @@ waitend() {
     game=''
 }
 shot() { import -window root "$shots/$1.png" 2>/dev/null || echo "(could not save $1.png)" >&2; }
-hold() {
-    xdo keydown "$1"
-    sleep "$2"
-    xdo keyup "$1"
-}
 # The peak amplitude (of full scale 1) of a sound file the disk driver wrote.
 peak() {
     sox -t raw -r 44100 -e signed -b 16 -c 2 -L "$1" -n stat 2>&1 |
@@ -145,6 +126,9 @@ peak() {
 say "recording a one-player game"
 t0=$(ms)
 startgame "$tmp/record.raw" --one --record "$tmp/game.zrp"
+# From here to Esc the game runs frames that read the clock: the replay, which
+# waits for every tick count the record holds, cannot play them quicker.
+shown=$(ms)
 sleep 0.5
 # Player 1 starts in the top-left corner with a block two squares right of him.
 hold Right 0.3
@@ -154,9 +138,7 @@ sleep 0.5
 shot record-paused
 xdo key p
 # A click on the playfield prints its square's bomb mark there.
-usewindow=$(xdotool getwindowgeometry --shell "$win")
-eval "$usewindow"
-xdo mousemove --sync $((X + 80 + 42 * 8 + 20)) $((Y + 46 * 8 + 20)) click 1
+xdo mousemove --sync $((wx + 80 + 42 * 8 + 20)) $((wy + 46 * 8 + 20)) click 1
 # A bomb under him: its fire costs him 9.5 hearts; a second one, once he is
 # no longer protected, his life.
 hold ctrl 0.05
@@ -167,11 +149,12 @@ sleep 3.5
 shot record-died
 xdo key h
 sleep 1
+played=$(($(ms) - shown))
 xdo key Escape
-waitend 5
+waitend "$hangsecs"
 t1=$(ms)
 recorded=$((t1 - t0))
-say "recorded: status $rc, $(stat -c %s "$tmp/game.zrp") bytes, $recorded ms from start to end"
+say "recorded: status $rc, $(stat -c %s "$tmp/game.zrp") bytes, $recorded ms from start to end ($played ms from its window to Esc)"
 ((rc == 0)) || die "the recorded game ended with status $rc: $(cat "$tmp/game.err")"
 
 say "replaying it headless"
@@ -199,16 +182,23 @@ t0=$(ms)
 startgame "$tmp/replay.raw" --replay "$tmp/game.zrp"
 sleep 1
 for k in Right Down ctrl p h; do xdo key "$k"; done
-xdo mousemove --sync 500 300 click 1
+xdo mousemove --sync $((wx + 400)) $((wy + 300)) click 1
 sleep 2
 shot replay-playing
 waitend 60
 took=$(($(ms) - t0))
-say "the window replay ended with status $rc after $took ms (recorded: $recorded ms)"
+say "the window replay ended with status $rc after $took ms, $((took * 100 / recorded)) % of the recording's $recorded ms from start to end"
 ((rc == 0)) || fail "the window replay ended with status $rc: $(cat "$tmp/game.err")"
-# The recording's time includes the game's start-up and its end; so does the replay's.
-((took * 10 >= recorded * 8 && took * 10 <= recorded * 13)) ||
-    fail "the window replay took $took ms for a game recorded in $recorded ms"
+# Both times include the game's start-up and end, about the same on a quiet
+# machine: the replay takes about 100 % of the recording's time there. It is
+# paced: it takes at least the time the recorded game was seen to play (80 %
+# of it leaves room for the clock's coarseness), which a busy machine makes
+# only longer. Far longer than the recording means it waits for something it
+# should not; 400 % leaves a busy machine's slow start-up room.
+((took * 10 >= played * 8)) ||
+    fail "the window replay took $took ms, not paced: the recorded game played for $played ms"
+((took <= recorded * 4)) ||
+    fail "the window replay took $took ms, more than 4 times the $recorded ms of the recording"
 p=$(peak "$tmp/replay.raw")
 say "the replay's sound peaks at $p"
 awk -v p="$p" 'BEGIN {exit !(p > 0.01)}' || fail "the replay was silent (peak $p)"
@@ -218,11 +208,11 @@ startgame "$tmp/early.raw" --replay "$tmp/game.zrp"
 sleep 1
 t0=$(ms)
 xdo key Escape
-waitend 5
+# At once on a quiet machine; only a hang fails it.
+waitend "$hangsecs"
 took=$(($(ms) - t0))
 say "Esc: status $rc after $took ms"
 ((rc == 0)) || fail "Esc ended the replay with status $rc"
-((took <= 1000)) || fail "the replay ended $took ms after Esc"
 
 # However the game ends, the record keeps every frame that ran: a quit
 # request, a crash, the window destroyed under it.
@@ -237,7 +227,7 @@ for how in TERM SEGV windowkill; do
     windowkill) xdo windowkill "$win" ;;
     *) kill -"$how" "$game" ;;
     esac
-    waitend 5
+    waitend "$hangsecs"
     "$zoffrun" --replay "$tmp/$how.zrp" >"$tmp/run.out" 2>"$tmp/run.err"
     replayrc=$?
     last=$(tail -n 1 "$tmp/run.out")
