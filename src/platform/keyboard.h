@@ -15,7 +15,7 @@ bool keyheld(int keycode);
 void releaseallkeys();
 
 // For the platform layer's event processing:
-// Records a physical key (an SDL scancode) going down or up.
+// Notes a physical key (an SDL scancode) going down or up.
 void notekey(int scancode, bool down);
 // The virtual-key code of a key event (SDL key code and scancode); 0 for keys without one.
 int virtualkey(int keycode, int scancode);

@@ -8,7 +8,7 @@
 
 // Shows the window at its left and top (creates it on first show).
 void showwindow(Window& w);
-// Closes the window for good. A shown window must be unloaded before its record goes away.
+// Closes the window for good. A shown window must be unloaded before its Window goes away.
 void unloadwindow(Window& w);
 // Takes every pending event and runs its handler. Re-entrant: handlers may
 // call it again. The windows go to the screen in the loops' rests below; a
