@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "headless/headless.h"
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "headless/headless.h"
 #include "platform/keyboard.h"
 
 #include <cstdlib>

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/imagefile.h"
-#include "support/picturefile.h"
 #include "platform/random.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
 #include "state/levels.h"
 #include "state/state.h"
+#include "support/picturefile.h"
 
 namespace {
 

@@ -50,7 +50,6 @@ bool frontgroup(const Control& c) {
     return c.kind != ControlKind::Label && c.kind != ControlKind::Image;
 }
 
-
 // A control's top-left corner relative to its parent, in twips: the playfield
 // stands where its surface is placed.
 int leftof(const Control& c) {
