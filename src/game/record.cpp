@@ -107,21 +107,9 @@ void putcheck() {
     put(e);
 }
 
-// A run entry's bytes (Steps or Same), or a varint's, made without allocating.
-std::size_t varintbytes(std::uint64_t v, char* out) {
-    std::size_t k = 0;
-    for (; v >= 0x80; v >>= 7) out[k++] = char(std::uint8_t(v) | 0x80);
-    out[k++] = char(v);
-    return k;
-}
+// A run entry's bytes (Steps or Same): none for an empty run.
 std::size_t runbytes(EntryKind kind, long n, char* out) {
-    if (n <= 0) return 0;
-    if (n < 31) {
-        out[0] = char(std::uint8_t(kind) | std::uint8_t(n << 3));
-        return 1;
-    }
-    out[0] = char(std::uint8_t(kind) | (31 << 3));
-    return 1 + varintbytes(std::uint64_t(n), out + 1);
+    return n > 0 ? tagbytes(kind, std::uint64_t(n), out) : 0;
 }
 
 // The program breaks off (a crash, a lost display): the record keeps its

@@ -20,11 +20,8 @@ std::uint32_t crc32of(const void* data, std::size_t n) {
 }
 
 void putvarint(std::uint64_t v, std::string& out) {
-    while (v >= 0x80) {
-        out += char(std::uint8_t(v) | 0x80);
-        v >>= 7;
-    }
-    out += char(v);
+    char b[10];
+    out.append(b, varintbytes(v, b));
 }
 
 std::uint64_t zigzag(std::int64_t v) {
@@ -161,6 +158,22 @@ bool readentries(Cursor c, bool ticks, std::vector<Entry>& out) {
 
 } // namespace
 
+std::size_t varintbytes(std::uint64_t v, char* out) {
+    std::size_t k = 0;
+    for (; v >= 0x80; v >>= 7) out[k++] = char(std::uint8_t(v) | 0x80);
+    out[k++] = char(v);
+    return k;
+}
+
+std::size_t tagbytes(EntryKind kind, std::uint64_t arg, char* out) {
+    if (arg < inlinelimit) {
+        out[0] = char(std::uint8_t(kind) | std::uint8_t(arg << 3));
+        return 1;
+    }
+    out[0] = char(std::uint8_t(kind) | std::uint8_t(inlinelimit << 3));
+    return 1 + varintbytes(arg, out + 1);
+}
+
 std::string recordheader(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string h = std::string(firstline) + "\nversion " + std::to_string(recordversion) + "\n";
     for (const auto& [name, value] : fields) h += name + " " + value + "\n";
@@ -183,12 +196,8 @@ void encodeentry(const Entry& e, std::string& out) {
         arg = std::uint64_t(e.arg);
         break;
     }
-    if (arg < inlinelimit) {
-        out += char(std::uint8_t(e.kind) | std::uint8_t(arg << 3));
-    } else {
-        out += char(std::uint8_t(e.kind) | std::uint8_t(inlinelimit << 3));
-        putvarint(arg, out);
-    }
+    char tag[11];
+    out.append(tag, tagbytes(e.kind, arg, tag));
     if (e.kind == EntryKind::Check) putfixed(e.hash, 8, out);
     if (e.kind != EntryKind::Event) return;
     switch (EventKind(e.arg)) {

@@ -60,6 +60,10 @@ struct RecordFile {
 // The header's text for these named values (names without blanks, values
 // without line breaks).
 std::string recordheader(const std::vector<std::pair<std::string, std::string>>& fields);
+// A varint's bytes (up to 10), and an entry's tag with its argument (up to
+// 11), made without allocating: safe in a signal handler.
+std::size_t varintbytes(std::uint64_t v, char* out);
+std::size_t tagbytes(EntryKind kind, std::uint64_t arg, char* out);
 // Appends one entry's bytes to out.
 void encodeentry(const Entry& e, std::string& out);
 // One block holding these tick entries' and other entries' bytes.
