@@ -37,8 +37,16 @@ file(RELATIVE_PATH ZOFF_LINK_TARGET /prefix/${ZOFF_GAMES_DIR} /prefix/${ZOFF_INS
 file(CREATE_LINK ${ZOFF_LINK_TARGET} ${ZOFF_PACKAGING_DIR}/zoff SYMBOLIC)
 install(FILES ${ZOFF_PACKAGING_DIR}/zoff DESTINATION ${ZOFF_GAMES_DIR})
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/zoff.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the game by its full path: a launcher's PATH need
+# not hold the games' folder (a session started without a login shell). The
+# path is known only as the tree is installed (the package's /usr, a scratch
+# prefix), so the entry is written then.
+install(CODE "
+  file(READ [[${CMAKE_SOURCE_DIR}/packaging/zoff.desktop]] entry)
+  string(REPLACE @ZOFF_COMMAND@ \"\${CMAKE_INSTALL_PREFIX}/${ZOFF_GAMES_DIR}/zoff\" entry \"\${entry}\")
+  file(WRITE [[${ZOFF_PACKAGING_DIR}/zoff.desktop]] \"\${entry}\")
+")
+install(FILES ${ZOFF_PACKAGING_DIR}/zoff.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zoff.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/zoff.metainfo.xml.in

@@ -1,7 +1,9 @@
 # End to end: the installed game in a real X window on its own Xvfb, played
 # through real key presses and clicks (xdotool) and judged from the screen, the
-# sound written to a file and the exit status. Three scenarios: one player, two
-# players, and the menu and board at twice their size. The installed program
+# sound written to a file and the exit status. Four scenarios: one player, two
+# players, the menu and board at twice their size, all on the bare X server;
+# and the desktop's: placement, maximise, minimise, fullscreen and the close
+# box under a window manager (openbox). The installed program
 # cannot carry the sanitizer runtime, so the sanitizer build leaves these out
 # (label nosan), as it does the install test. Each runs alone, beside no other
 # test, so the times it prints (how long Esc takes to end the game) are the
@@ -9,7 +11,7 @@
 # ImageMagick, sox) are in tools/packages.txt; the script names any that is
 # missing.
 if(NOT ZOFF_SANITIZE)
-  foreach(scenario one two scaled)
+  foreach(scenario one two scaled desktop)
     add_test(NAME e2e_${scenario}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_e2e.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                      ${CMAKE_COMMAND} ${scenario})

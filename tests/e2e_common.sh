@@ -5,7 +5,7 @@
 # sourcing this.
 
 tmp=$(mktemp -d)
-xvfb='' game=''
+xvfb='' wm='' game=''
 cleanup() {
     [[ -n $game ]] && kill -KILL "$game" 2>/dev/null
     stopx
@@ -69,14 +69,39 @@ startx() {
     say "Xvfb on $DISPLAY"
 }
 
-# stopx: lets go of every key still held and ends the X server, and with it
-# every window on it.
+# stopx: lets go of every key still held and ends the window manager, if one
+# runs, and the X server, and with it every window on it.
 stopx() {
     [[ -n $xvfb ]] || return 0
     releasekeys
+    if [[ -n $wm ]]; then
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+        wm=''
+    fi
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
     xvfb=''
+}
+
+# startwm: openbox, a light window manager from Debian, on our X server as a
+# player's desktop has one: frames with title bars round the windows, its
+# placement, maximise, minimise and close (Alt+F4). It reads Debian's own
+# settings (/etc/xdg/openbox) and keeps whatever it writes in the scratch
+# folder. Returns once it manages the screen (it names itself on the root
+# window then).
+startwm() {
+    mkdir -p "$tmp/wm/config" "$tmp/wm/cache" "$tmp/wm/data"
+    XDG_CONFIG_HOME=$tmp/wm/config XDG_CACHE_HOME=$tmp/wm/cache XDG_DATA_HOME=$tmp/wm/data \
+        openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wm=$!
+    local end=$(($(ms) + hangsecs * 1000))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$wm" 2>/dev/null || die "openbox did not start: $(cat "$tmp/wm.log")"
+        (($(ms) > end)) && die "openbox did not take the screen within $hangsecs s"
+        sleep 0.05
+    done
+    say "openbox manages the windows"
 }
 
 # sdlenv AUDIO: into the array sdl, the command that runs a game on our
@@ -98,12 +123,24 @@ sdlenv() {
 # zoffwindows: the shown windows called Zoff (SDL keeps hidden ones of its own).
 zoffwindows() { xdotool search --onlyvisible --name '^Zoff$' 2>/dev/null; }
 
-# usewindow ID: the window's place and size into wx, wy, ww, wh.
+# usewindow ID: the window's place on the screen (its inside's top-left
+# corner) and size into wx, wy, ww, wh; its frame's top-left corner into fx,
+# fy (the inside's, without a window manager); its state as the window
+# manager keeps it (_NET_WM_STATE: MAXIMIZED_VERT, HIDDEN, FULLSCREEN, ...)
+# into wstate. (xdotool getwindowgeometry counts a framed window's place
+# twice over its frame, so the server's own answer is asked.)
 usewindow() {
-    local k v
-    while IFS='=' read -r k v; do
-        case $k in X) wx=$v ;; Y) wy=$v ;; WIDTH) ww=$v ;; HEIGHT) wh=$v ;; esac
-    done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+    local k v l=0 t=0 extents
+    while read -r k v; do
+        case $k in X:) wx=$v ;; Y:) wy=$v ;; Width:) ww=$v ;; Height:) wh=$v ;; esac
+    done < <(xwininfo -id "$1" 2>/dev/null |
+        sed -n 's/^ *Absolute upper-left \([XY]\): */\1: /p; s/^ *\(Width\|Height\): */\1: /p')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)
+    if [[ $extents =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]]; then
+        l=${BASH_REMATCH[1]} t=${BASH_REMATCH[3]}
+    fi
+    fx=$((wx - l)) fy=$((wy - t))
+    wstate=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= //p' | sed 's/_NET_WM_STATE_//g')
 }
 
 # waitwindow SECONDS: waits that long at most, while the game ($game) runs,

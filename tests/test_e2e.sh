@@ -10,6 +10,13 @@
 #   two     the same through TWO PLAYER with player 2's keys
 #   scaled  the menu at twice its size, sharp; a click at the doubled place of
 #           ONE PLAYER starts the game; the board at twice its size; a step; Esc
+#   desktop the same game under a window manager (openbox), as a player's
+#           desktop has one: the game window's frame where the menu's stood;
+#           minimised, the game pauses (PAUSED, the board still) until Pause;
+#           the close box (Alt+F4) ends it with status 0; a maximised menu
+#           gives a maximised game window, restored where the menu stood; a
+#           fullscreen menu a fullscreen game, back from fullscreen where the
+#           menu stood; zoff --one in the middle of the screen
 #
 # The screen is read straight from Xvfb's frame buffer (-fbdir), so a flame that
 # burns for a few hundredths of a second can be caught. Screenshots of every
@@ -18,7 +25,7 @@ set -uo pipefail
 src=$1 build=$2 cmake=$3 scenario=$4
 screenreader=$src/tests/e2e_screen.pl
 
-for tool in Xvfb xdotool convert sox perl; do
+for tool in Xvfb xdotool xwininfo xprop convert sox perl $([[ $scenario == desktop ]] && echo openbox); do
     command -v "$tool" >/dev/null || { echo "FAIL [$scenario]: $tool is missing (see tools/packages.txt)" >&2; exit 1; }
 done
 
@@ -99,6 +106,10 @@ at() { S=($((wx + scale * $1)) $((wy + scale * $2)) $((scale * $3)) $((scale * $
 area() { echo $((scale * scale * $1 * $2)); }
 
 snap() { cp "$fb" "$tmp/snap.xwd"; }
+# shotscreen NAME: the whole screen of the last snapshot as NAME.png.
+shotscreen() {
+    convert "xwd:$tmp/snap.xwd" "$shots/$1.png" 2>/dev/null || echo "(could not save $1.png)" >&2
+}
 # shot NAME: the window's part of the last snapshot as NAME.png.
 shot() {
     convert "xwd:$tmp/snap.xwd" -crop "$((scale * 796))x$((scale * 591))+$wx+$wy" +repage \
@@ -264,13 +275,15 @@ say "installing into a scratch prefix"
 [[ -x $tmp/prefix/games/zoff ]] || die "no command $tmp/prefix/games/zoff after the install"
 
 startx
+[[ $scenario == desktop ]] && startwm
 
-# start: the game through its launcher, from a folder that holds none of its
-# files, its sound going to a file; waits for the menu window.
+# start [ARGS]: the game through its launcher, from a folder that holds none
+# of its files, its sound going to a file; waits for its window (the menu,
+# without ARGS).
 start() {
     sdlenv "$tmp/audio.raw"
     (cd "$tmp/elsewhere" &&
-        exec "${sdl[@]}" "$tmp/prefix/games/zoff" >"$tmp/game.out" 2>"$tmp/game.err") &
+        exec "${sdl[@]}" "$tmp/prefix/games/zoff" "$@" >"$tmp/game.out" 2>"$tmp/game.err") &
     game=$!
     if ! waitwindow 15; then
         kill -0 "$game" 2>/dev/null && die "no window called Zoff within 15 s"
@@ -278,7 +291,7 @@ start() {
     fi
     [[ $(wc -l <<<"$ids") -eq 1 ]] || die "the menu opened $(wc -l <<<"$ids") windows"
     menuwindow=$ids
-    menux=$wx menuy=$wy
+    menux=$wx menuy=$wy menufx=$fx menufy=$fy
     [[ $ww == 796 && $wh == 591 ]] || fail "the menu window is $ww x $wh, not 796 x 591"
 }
 
@@ -308,9 +321,9 @@ gamewindow() {
     [[ $(wc -l <<<"$ids") -eq 1 ]] || fail "$(wc -l <<<"$ids") windows after the click, not one: ${ids//$'\n'/ }"
     gamewin=$(head -n 1 <<<"$ids")
     usewindow "$gamewin"
-    say "the game window $gamewin: $ww x $wh at $wx,$wy"
-    [[ $wx == "$menux" && $wy == "$menuy" ]] ||
-        fail "the game window opened at $wx,$wy, not at the menu's place $menux,$menuy"
+    say "the game window $gamewin: $ww x $wh at $wx,$wy, its frame at $fx,$fy [$wstate]"
+    [[ $wx == "$menux" && $wy == "$menuy" && $fx == "$menufx" && $fy == "$menufy" ]] ||
+        fail "the game window opened at $wx,$wy (frame $fx,$fy), not at the menu's place $menux,$menuy (frame $menufx,$menufy)"
 }
 
 # quit: Esc ends the program with status 0. It does so at once, in tens of
@@ -487,6 +500,88 @@ walkandbomb() {
 }
 
 # ---------------------------------------------------------------------------
+# Under a window manager.
+
+# waitstate ID SECONDS WHAT PATTERN [not]: waits until the window's state
+# (usewindow's wstate) matches the extended pattern, or with "not" until it
+# does not; fails with the state last seen.
+waitstate() {
+    local id=$1 secs=$2 what=$3 pattern=$4 negate=${5:-}
+    local end=$(($(ms) + secs * 1000))
+    while :; do
+        usewindow "$id"
+        if [[ -z $negate ]]; then [[ $wstate =~ $pattern ]] && return 0; else [[ ! $wstate =~ $pattern ]] && return 0; fi
+        if (($(ms) > end)); then
+            snap
+            shotscreen "FAIL-${what//[^a-zA-Z0-9]/-}"
+            die "$what: not within $secs s; the window's state is [$wstate]"
+        fi
+        sleep 0.05
+    done
+}
+
+# clickfit ITEM: the left button in the middle of a menu item in a window of
+# any size, where the picture is scaled to fit between bars: by the largest
+# whole step, or by the exact fit when the whole step loses too much room.
+# The point chosen lies inside the item at either scale (the item is 41
+# pixels high at scale 1, and the two scales of a screen-filling window
+# differ by less than a fifth).
+clickfit() {
+    local b
+    read -r -a b <<<"${itembox[$1]}"
+    local cx=$((b[0] + b[2] / 2)) cy=$((b[1] + b[3] / 2)) x y
+    read -r x y < <(awk -v w="$ww" -v h="$wh" -v cx="$cx" -v cy="$cy" -v ox="$wx" -v oy="$wy" 'BEGIN {
+        fit = w / 796; if (h / 591 < fit) fit = h / 591
+        whole = int(fit); if (whole < 1) whole = fit
+        for (i = 0; i < 2; i++) {
+            s = i ? fit : whole
+            px += ox + (w - 796 * s) / 2 + cx * s; py += oy + (h - 591 * s) / 2 + cy * s
+        }
+        printf "%d %d\n", px / 2, py / 2 }')
+    say "clicking $1 at $x,$y in a window of $ww x $wh"
+    xdo mousemove --sync "$x" "$y" click 1
+}
+
+# titlebar ID: a double click on the window's title bar, which maximises a
+# window under openbox, or restores a maximised one.
+titlebar() {
+    usewindow "$1"
+    local x=$((wx + ww / 2)) y=$(((fy + wy) / 2))
+    say "double click on the title bar of window $1 at $x,$y"
+    xdo mousemove --sync "$x" "$y" click --repeat 2 --delay 100 1
+}
+
+# ends HOW SECONDS: waits for the game to end after HOW (a key sent, a close),
+# prints how long it took and fails unless it ends with status 0.
+ends() {
+    local how=$1 t0=$2 took rc
+    while kill -0 "$game" 2>/dev/null && (($(ms) - t0 < hangsecs * 1000)); do sleep 0.02; done
+    took=$(($(ms) - t0))
+    if kill -0 "$game" 2>/dev/null; then
+        snap
+        shotscreen "FAIL-${how//[^a-zA-Z0-9]/-}"
+        die "the game still runs $hangsecs s after $how"
+    fi
+    wait "$game"
+    rc=$?
+    game=''
+    say "$how: the game ended $took ms after it with status $rc"
+    ((rc == 0)) || fail "$how ended the game with status $rc, not 0"
+}
+
+# The pause label: "PAUSED" in white, centred on the window (the label's box
+# at 347,292, 113 x 33 pixels of the picture); the playfield right of the
+# scoreboard column, whose time label counts on while paused.
+pausebox=(347 292 113 33)
+fieldbox=(80 0 716 591)
+pausedshown() {
+    newcheck
+    at "${pausebox[@]}"
+    expect "a >= 40" "PAUSED: white pixels" count white "${S[@]}"
+    judge
+}
+
+# ---------------------------------------------------------------------------
 
 case $scenario in
 one | two)
@@ -542,8 +637,134 @@ scaled)
     shot player1-stepped-doubled
     quit "$gamewin"
     ;;
+desktop)
+    # The game as a player starts it under a window manager.
+    start
+    waitfor 10 "the menu shows its title and items" menushown
+    say "the menu: inside at $menux,$menuy, frame at $menufx,$menufy"
+    click oneplayer
+    # The window manager gives the screen a pointer, which the frame buffer
+    # shows: it goes to the screen's corner, away from the board.
+    xdo mousemove --sync 1919 1439
+    gamewindow
+    waitfor 10 "the game window shows level 0's board" boardshown 1
+    snap
+    shotscreen desktop-game
+
+    # Minimised, the game pauses: back on the screen it shows PAUSED (no key
+    # was pressed) and the board stands still; Pause goes on.
+    say "minimising the game window"
+    xdo windowminimize --sync "$gamewin"
+    waitstate "$gamewin" "$hangsecs" "the game window minimised" HIDDEN
+    sleep 3
+    xdo windowactivate --sync "$gamewin" 2>/dev/null
+    waitstate "$gamewin" "$hangsecs" "the game window back from the task list" HIDDEN not
+    # openbox brings it back in a short animation from below the screen.
+    end=$(($(ms) + hangsecs * 1000))
+    until usewindow "$gamewin" && [[ $fx == "$menufx" && $fy == "$menufy" ]]; do
+        (($(ms) > end)) && die "the game window came back from the task list to $fx,$fy, not to $menufx,$menufy"
+        sleep 0.05
+    done
+    waitfor 5 "PAUSED shows when the minimised game comes back" pausedshown
+    pausedwhite=${lastanswers[0]}
+    shot desktop-paused
+    cp "$tmp/snap.xwd" "$tmp/paused.xwd"
+    sleep 2
+    snap
+    newcheck
+    at "${fieldbox[@]}"
+    expect "a == 0" "the board 2 s later: pixels changed" diffile "$tmp/paused.xwd" "${S[@]}"
+    judge || fail "the board moves while the game is paused: $seen"
+    say "paused after minimising: $seen"
+    xdo windowfocus --sync "$gamewin"
+    xdo key Pause
+    goneon() {
+        newcheck
+        at "${pausebox[@]}"
+        expect "a * 4 < $pausedwhite" "PAUSED: white pixels" count white "${S[@]}"
+        at "${fieldbox[@]}"
+        expect "a > 0" "the board: pixels changed since paused" diffile "$tmp/paused.xwd" "${S[@]}"
+        judge
+    }
+    waitfor 5 "Pause: PAUSED goes and the board moves again" goneon
+    shot desktop-resumed
+
+    # The window manager's close (Alt+F4 under openbox) ends the game.
+    xdo windowactivate --sync "$gamewin"
+    t0=$(ms)
+    xdo key alt+F4
+    ends "the close box (Alt+F4)" "$t0"
+
+    # A maximised menu gives a maximised game window, which restored stands
+    # where the menu stood before it was maximised.
+    start
+    waitfor 10 "the menu shows its title and items" menushown
+    restoredfx=$fx restoredfy=$fy
+    titlebar "$menuwindow"
+    waitstate "$menuwindow" "$hangsecs" "the menu maximised" 'MAXIMIZED_VERT.*MAXIMIZED_HORZ|MAXIMIZED_HORZ.*MAXIMIZED_VERT'
+    sleep 0.5
+    usewindow "$menuwindow"
+    menux=$wx menuy=$wy menufx=$fx menufy=$fy menuw=$ww menuh=$wh
+    say "the menu maximised: inside $ww x $wh at $wx,$wy, frame at $fx,$fy"
+    snap
+    shotscreen desktop-menu-maximised
+    clickfit oneplayer
+    gamewindow
+    [[ $wstate =~ MAXIMIZED_VERT && $wstate =~ MAXIMIZED_HORZ ]] ||
+        fail "the game window of a maximised menu is not maximised: [$wstate]"
+    [[ $ww == "$menuw" && $wh == "$menuh" ]] ||
+        fail "the maximised game window is $ww x $wh, the maximised menu was $menuw x $menuh"
+    read -r _ _ screenh < <(xdotool getdisplaygeometry | awk '{print 0, 0, $2}')
+    ((wy + wh <= screenh)) || fail "the game window reaches to $((wy + wh)), past the screen's $screenh"
+    sleep 1
+    snap
+    shotscreen desktop-game-maximised
+    titlebar "$gamewin"
+    waitstate "$gamewin" "$hangsecs" "the game window restored" MAXIMIZED not
+    sleep 0.5
+    usewindow "$gamewin"
+    say "the game window restored: $ww x $wh, frame at $fx,$fy"
+    [[ $fx == "$restoredfx" && $fy == "$restoredfy" ]] ||
+        fail "the restored game window's frame is at $fx,$fy, not where the menu stood, $restoredfx,$restoredfy"
+    quit "$gamewin"
+
+    # A fullscreen menu gives a fullscreen game window, which leaves
+    # fullscreen to where the menu stood.
+    start
+    waitfor 10 "the menu shows its title and items" menushown
+    standfx=$fx standfy=$fy standw=$ww standh=$wh
+    xdo windowfocus --sync "$menuwindow"
+    xdo key F11
+    waitstate "$menuwindow" "$hangsecs" "the menu in fullscreen" FULLSCREEN
+    sleep 0.5
+    usewindow "$menuwindow"
+    menux=$wx menuy=$wy menufx=$fx menufy=$fy
+    clickfit oneplayer
+    gamewindow
+    [[ $wstate =~ FULLSCREEN ]] || fail "the game window of a fullscreen menu is not in fullscreen: [$wstate]"
+    xdo windowfocus --sync "$gamewin"
+    xdo key F11
+    waitstate "$gamewin" "$hangsecs" "the game window out of fullscreen" FULLSCREEN not
+    sleep 0.5
+    usewindow "$gamewin"
+    say "the game window out of fullscreen: $ww x $wh, frame at $fx,$fy"
+    [[ $fx == "$standfx" && $fy == "$standfy" && $ww == "$standw" && $wh == "$standh" ]] ||
+        fail "out of fullscreen the game window is $ww x $wh with its frame at $fx,$fy, not where the menu stood: $standw x $standh at $standfx,$standfy"
+    snap
+    shotscreen desktop-game-from-fullscreen
+    quit "$gamewin"
+
+    # From the command line, with no menu, the window stands in the middle.
+    start --one
+    read -r screenw screenh < <(xdotool getdisplaygeometry)
+    say "zoff --one: inside $ww x $wh at $wx,$wy, frame at $fx,$fy on a screen of $screenw x $screenh"
+    midx=$(((fx + wx + ww) / 2 - screenw / 2)) midy=$(((fy + wy + wh) / 2 - screenh / 2))
+    ((midx * midx <= 900 && midy * midy <= 900)) ||
+        fail "zoff --one opened with its middle $midx,$midy pixels from the screen's"
+    quit "$win"
+    ;;
 *)
-    die "unknown scenario $scenario (one, two or scaled)"
+    die "unknown scenario $scenario (one, two, scaled or desktop)"
     ;;
 esac
 

@@ -23,9 +23,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mapfile -t needed <"$build/datafiles.txt"
 [ ${#needed[@]} -eq 65 ] || fail "datafiles.txt lists ${#needed[@]} files, not 17 sounds and tunes and 48 title frames"
 
-# checktree PREFIX WHAT: the installed tree under PREFIX works.
+# checktree PREFIX WHAT [INSTALLED]: the installed tree under PREFIX works;
+# INSTALLED is where the tree stands once installed (the package's /usr, while
+# it is looked at unpacked under PREFIX), PREFIX itself when not given.
 checktree() {
-    local prefix=$1 what=$2
+    local prefix=$1 what=$2 installed=${3:-$1}
     local launcher=$prefix/games/zoff game=$prefix/lib/games/zoff/zoff
     [[ -x $game ]] || fail "$what: no program $game"
     # The command is a link to the program, relative, so that the tree may move.
@@ -40,8 +42,10 @@ checktree() {
     local icon=$prefix/share/icons/hicolor/scalable/apps/zoff.svg
     [[ -f $desktop ]] || fail "$what: no desktop entry"
     [[ -s $icon ]] || fail "$what: no icon"
-    # The menu entry starts the launcher by name and names the installed icon.
-    grep -qx 'Exec=zoff' "$desktop" || fail "$what: desktop entry does not run zoff"
+    # The menu entry starts the launcher by its full path (a launcher's PATH
+    # may lack the games' folder) and names the installed icon.
+    grep -qx "Exec=$installed/games/zoff" "$desktop" ||
+        fail "$what: desktop entry does not run $installed/games/zoff: $(grep '^Exec=' "$desktop")"
     grep -qx 'Icon=zoff' "$desktop" || fail "$what: desktop entry does not name the icon"
     grep -qx 'Type=Application' "$desktop" || fail "$what: desktop entry is no application"
     grep -q '<svg' "$icon" || fail "$what: icon is no SVG"
@@ -112,7 +116,7 @@ if (cd "$build" && "$cpack" --config CPackConfig.cmake -G DEB -B "$tmp/pkg") >"$
         done
         [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version is not $version"
         dpkg -x "$deb" "$tmp/root"
-        checktree "$tmp/root/usr" "package"
+        checktree "$tmp/root/usr" "package" /usr
     fi
 else
     fail "cpack failed: $(cat "$tmp/cpack.log")"

@@ -410,12 +410,12 @@ TEST(Menu, GameWindowOpensWhereAndAsLargeAsTheMenuWas) {
     doevents();
     gamewindowload = [] { startup(5); };
     click(oneplayer);
-    int left = 0, top = 0, width = 0, height = 0;
-    ASSERT_TRUE(windowplace(Form1, left, top, width, height));
-    EXPECT_EQ(left, 114);
-    EXPECT_EQ(top, 88);
-    EXPECT_EQ(width, 900);
-    EXPECT_EQ(height, 668);
+    WindowPlace p;
+    ASSERT_TRUE(windowplace(Form1, p));
+    EXPECT_EQ(p.left, 114);
+    EXPECT_EQ(p.top, 88);
+    EXPECT_EQ(p.width, 900);
+    EXPECT_EQ(p.height, 668);
     // Its picture stays the design's size, scaled on the screen.
     EXPECT_EQ(composewindow(Form1).width, 796);
     unloadwindow(Form1);

@@ -31,8 +31,9 @@ struct Played {
 };
 
 // Random play as two players would make it: each holds a random direction
-// for a while and drops bombs now and then; Pause twice, the bomb grid, a
-// click on the playfield. The continue question is answered Yes.
+// for a while and drops bombs now and then; Pause twice, the window
+// minimised (which pauses) and Pause again, the bomb grid, a click on the
+// playfield. The continue question is answered Yes.
 struct Player {
     std::mt19937 rng;
     int held[3] = {0, 0, 0};
@@ -51,7 +52,8 @@ struct Player {
             if (rng() % 400 == 0) injectkeystate(drops[n], true);
             if (rng() % 400 == 1) injectkeystate(drops[n], false);
         }
-        if (f == 1500 || f == 1600) injectkey(vkpause, 0);
+        if (f == 1500 || f == 1600 || f == 1900) injectkey(vkpause, 0);
+        if (f == 1700) minimizewindow(Form1);
         if (f == 2000) injectkey(vkh, 'h');
         if (f == 2500)
             injectclick(Form1, pic.left / twipsperpixel + pixelx(pic, 3.5),

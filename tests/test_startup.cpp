@@ -303,6 +303,33 @@ TEST(Pause, FreezesAllButTheTimeLabel) {
     EXPECT_EQ(timebonuslbl.caption, "190");
 }
 
+// A minimised game pauses as Pause pauses it; minimised again it stays
+// paused, and only Pause goes on, whichever paused it.
+TEST(Pause, MinimisingPausesUntilPause) {
+    startgame(1);
+    minimizewindow(Form1);
+    frame();
+    EXPECT_EQ(paused, -1);
+    EXPECT_TRUE(Pauselbl.visible);
+    minimizewindow(Form1);
+    frame();
+    EXPECT_EQ(paused, -1);
+    EXPECT_TRUE(Pauselbl.visible);
+    injectkey(vkpause, 0);
+    frame();
+    EXPECT_EQ(paused, 0);
+    EXPECT_FALSE(Pauselbl.visible);
+
+    injectkey(vkpause, 0);
+    frame();
+    minimizewindow(Form1);
+    frame();
+    EXPECT_EQ(paused, -1);
+    injectkey(vkpause, 0);
+    frame();
+    EXPECT_EQ(paused, 0);
+}
+
 TEST(BombGrid, FortyEightPerPressWithinTheTable) {
     startgame(2);
     injectkey(vkh, 'h');

@@ -726,10 +726,10 @@ TEST_F(WindowTest, WindowsOpenOnTheScreen) {
         w.openwidth = c.width;
         w.openheight = c.height;
         showwindow(w);
-        int left = 0, top = 0, width = 0, height = 0;
-        ASSERT_TRUE(windowplace(w, left, top, width, height));
-        EXPECT_EQ(left, c.wantleft) << c.left << "," << c.top;
-        EXPECT_EQ(top, c.wanttop) << c.left << "," << c.top;
+        WindowPlace p;
+        ASSERT_TRUE(windowplace(w, p));
+        EXPECT_EQ(p.left, c.wantleft) << c.left << "," << c.top;
+        EXPECT_EQ(p.top, c.wanttop) << c.left << "," << c.top;
         unloadwindow(w);
     }
 }
@@ -760,4 +760,51 @@ TEST_F(WindowTest, FullscreenKeysSwitchAndAreSwallowed) {
     press(SDLK_RETURN, KMOD_NONE);
     EXPECT_EQ(fullscreenshown(), before);
     EXPECT_EQ(keys, std::vector<int>{13});
+}
+
+// A window in fullscreen gives the place it left, not the whole screen, so a
+// window that takes its place returns there from fullscreen; and a window
+// opened while fullscreen is on opens in fullscreen.
+TEST_F(WindowTest, FullscreenWindowGivesThePlaceItLeft) {
+    auto f11 = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        doevents();
+    };
+    ASSERT_FALSE(fullscreenshown());
+    w.left = 200;
+    w.top = 100;
+    showwindow(w);
+    sizewindow(w, 600, 450);
+    doevents();
+    f11();
+    ASSERT_TRUE(fullscreenshown());
+    WindowPlace p;
+    ASSERT_TRUE(windowplace(w, p));
+    EXPECT_EQ(p.left, 200);
+    EXPECT_EQ(p.top, 100);
+    EXPECT_EQ(p.width, 600);
+    EXPECT_EQ(p.height, 450);
+    EXPECT_FALSE(p.maximised);
+
+    Window next;
+    next.caption = "next";
+    next.left = p.left;
+    next.top = p.top;
+    next.openwidth = p.width;
+    next.openheight = p.height;
+    showwindow(next);
+    WindowPlace q;
+    ASSERT_TRUE(windowplace(next, q));
+    EXPECT_EQ(q.left, 200);
+    EXPECT_EQ(q.top, 100);
+    EXPECT_EQ(q.width, 600);
+    EXPECT_EQ(q.height, 450);
+    f11(); // back to a window, whichever had the key
+    EXPECT_FALSE(fullscreenshown());
+    unloadwindow(next);
 }

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/ending.h"
 #include "platform/gamepad.h"
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/pictures.h"
@@ -57,6 +58,12 @@ void startup(std::uint64_t seed, Integer firstlevel) {
         const keyset& k = playerkeys[n];
         setpadkeys(n - 1, {k.left, k.right, k.up, k.down, k.drop});
     }
+    // A player who cannot see the board is not to be hurt on it: the game
+    // pauses when its window goes down to the task list, as the Pause key
+    // pauses it (and only Pause goes on).
+    Form1.onminimize = [] {
+        if (paused == 0) takeevent({EventKind::Down, vkpause});
+    };
     Form1.onclose = Form_Unload;
     Form1.onmusicdone = MMControl1_Done;
     placeatmenu(Form1);

@@ -41,7 +41,8 @@ void pressanimation(Control& c);
 // processed and 2 ms slept in each.
 void slidebox(Control& box, int dy, int steps);
 
-// Where the game window goes: the menu window's place, while the menu is shown.
+// Where the game window goes: the menu window's place as the player left it,
+// while the menu is shown; otherwise where the system puts a new window.
 void placeatmenu(Window& game);
 // The game has its window: the menu window unloads (its music closes) and is gone.
 void unloadmenu();

@@ -168,16 +168,21 @@ void Form2_Load() {
 }
 
 void placeatmenu(Window& game) {
+    // With no menu on the screen (a game from the command line) the game
+    // window opens wherever a new window opens.
+    game.placed = false;
     if (!Form2.shown) return;
+    game.placed = true;
     game.left = Form2.left;
     game.top = Form2.top;
-    // Where the player moved the menu to, as large as he made it.
-    int left, top, width, height;
-    if (windowplace(Form2, left, top, width, height)) {
-        game.left = left;
-        game.top = top;
-        game.openwidth = width;
-        game.openheight = height;
+    // Where the player moved the menu to, as large as he made it, maximised
+    // if he maximised it.
+    if (WindowPlace p; windowplace(Form2, p)) {
+        game.left = p.left;
+        game.top = p.top;
+        game.openwidth = p.width;
+        game.openheight = p.height;
+        game.openmaximised = p.maximised;
     }
 }
 

@@ -56,11 +56,16 @@ struct Control {
 
 struct Window {
     std::string caption;
-    int left = 0, top = 0;                     // screen position, pixels
+    // Where it opens on the screen, in pixels: the top-left corner of its
+    // frame (the title bar and borders the window manager puts round it).
+    // Unplaced, it opens in the middle of the screen.
+    int left = 0, top = 0;
+    bool placed = true;
     int clientwidth = 796, clientheight = 591; // pixels
     // The size it opens at on the screen, its picture scaled to fit; 0: the
     // picture's own size (larger on a dense screen).
     int openwidth = 0, openheight = 0;
+    bool openmaximised = false; // opens maximised; restored, it has the place above
     Long backcolor = 0;
     bool shown = false;
     // Controls in design order. Layering: frames, the playfield and platform
@@ -70,6 +75,7 @@ struct Window {
     std::function<void(int keycode)> onkeydown; // Windows virtual-key codes
     std::function<void(int ch)> onkeypress;     // typed characters (27 is Esc)
     std::function<void()> onclose;              // the close box
+    std::function<void()> onminimize;           // the window went down to the task list
     std::function<void()> onmusicdone;          // the media control finished playing
     const Picture* icon = nullptr;              // shown in the title bar and task list
     void* native = nullptr;                     // the platform's own data

@@ -125,6 +125,9 @@ void windowevent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (w) focus = w;
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (w && w->onminimize) w->onminimize();
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (w && nativeof(*w)) nativeof(*w)->dirty = true;
@@ -132,6 +135,9 @@ void windowevent(const SDL_WindowEvent& e) {
     default:
         break;
     }
+    // Where a plain window was moved or sized to is where it returns from
+    // maximised or fullscreen (the handler above may have closed it).
+    if (w && w->shown && nativeof(*w)) noteplace(*nativeof(*w));
 }
 
 void handle(const SDL_Event& e) {

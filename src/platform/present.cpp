@@ -230,6 +230,39 @@ bool windowpoint(const Window& w, int x, int y, int& px, int& py) {
     return px >= 0 && py >= 0 && px < w.clientwidth && py < w.clientheight;
 }
 
+namespace {
+
+// The window's frame corner and inside size as they are now. Without a
+// window manager (or under SDL's dummy driver) there is no frame, and the
+// corner is the inside's.
+WindowPlace placenow(SDL_Window* win) {
+    WindowPlace p;
+    SDL_GetWindowPosition(win, &p.left, &p.top);
+    SDL_GetWindowSize(win, &p.width, &p.height);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(win, &top, &left, nullptr, nullptr) == 0) {
+        p.left -= left;
+        p.top -= top;
+    }
+    p.maximised = SDL_GetWindowFlags(win) & SDL_WINDOW_MAXIMIZED;
+    return p;
+}
+
+// A window leaving fullscreen stands where it stood before (SDL and the
+// window manager see to that), and maximised again if it was.
+void backfromfullscreen(Native& n) {
+    if (n.normal.maximised) SDL_MaximizeWindow(n.window);
+}
+
+} // namespace
+
+void noteplace(Native& n) {
+    const Uint32 notplain =
+        SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if (!n.window || (SDL_GetWindowFlags(n.window) & notplain)) return;
+    n.normal = placenow(n.window);
+}
+
 bool fullscreenkey(Window& w, int sdlkey, int sdlmod, bool repeat) {
     bool f11 = sdlkey == SDLK_F11;
     bool altenter = (sdlkey == SDLK_RETURN || sdlkey == SDLK_KP_ENTER) && (sdlmod & KMOD_ALT);
@@ -237,7 +270,12 @@ bool fullscreenkey(Window& w, int sdlkey, int sdlmod, bool repeat) {
     if (repeat) return true; // a held key's repeats change nothing more
     fullscreen = !fullscreen;
     if (Native* n = nativeof(w); n && n->window) {
+        if (fullscreen) {
+            noteplace(*n);
+            n->normal.maximised = SDL_GetWindowFlags(n->window) & SDL_WINDOW_MAXIMIZED;
+        }
         SDL_SetWindowFullscreen(n->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullscreen) backfromfullscreen(*n);
         n->dirty = true;
     }
     return true;
@@ -276,20 +314,43 @@ int densityfactor(SDL_Window* win, int width, int height) {
     return std::max(f, 1);
 }
 
-// Moves a place so that the window, opened there, lies on the screen's usable
-// part as far as it fits (a window made larger on a dense screen might
-// otherwise hang over its bottom edge).
-void onscreen(SDL_Window* win, int& x, int& y) {
+// The frame the window manager puts round a window, as it has round the
+// windows already on the screen (a new window has none yet to ask about).
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+Borders framesize() {
+    Borders b;
+    for (Window* w : shown) {
+        Native* n = nativeof(*w);
+        if (n && n->window &&
+            SDL_GetWindowBordersSize(n->window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+            b.top + b.left + b.bottom + b.right > 0)
+            return b;
+    }
+    return {};
+}
+
+// Moves a frame's corner so that a window of that inside size, opened there,
+// lies on the screen's usable part with its frame as far as it fits (a window
+// made larger on a dense screen, or as large as a maximised one, might
+// otherwise hang over the bottom edge). With centre, the frame goes to the
+// middle of that part.
+void onscreen(int width, int height, int& x, int& y, bool centre) {
     SDL_Rect room{};
     SDL_Point at{x, y};
     int display = 0;
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect b{};
-        if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&at, &b)) display = d;
+        if (!centre && SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&at, &b)) display = d;
     }
     if (SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w <= 0 || room.h <= 0) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(win, &w, &h);
+    Borders b = framesize();
+    int w = width + b.left + b.right, h = height + b.top + b.bottom;
+    if (centre) {
+        x = room.x + (room.w - w) / 2;
+        y = room.y + (room.h - h) / 2;
+    }
     x = std::max(room.x, std::min(x, room.x + room.w - w));
     y = std::max(room.y, std::min(y, room.y + room.h - h));
 }
@@ -317,30 +378,50 @@ void seticon(SDL_Window* win, const Picture& p) {
 void showwindow(Window& w) {
     startvideo();
     Native* n = nativeof(w);
+    bool created = false;
     if (!n) {
         n = new Native;
         w.native = n;
         // The window may be resized and maximised: the picture is scaled to fit.
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        n->window = SDL_CreateWindow(w.caption.c_str(), w.left, w.top, w.clientwidth,
-                                     w.clientheight, flags);
+        int x = w.placed ? w.left : SDL_WINDOWPOS_CENTERED;
+        int y = w.placed ? w.top : SDL_WINDOWPOS_CENTERED;
+        n->window = SDL_CreateWindow(w.caption.c_str(), x, y, w.clientwidth, w.clientheight, flags);
         if (n->window) {
+            created = true;
             SDL_SetWindowData(n->window, "zoff", &w);
             if (w.icon) seticon(n->window, *w.icon);
-            if (w.openwidth > 0 && w.openheight > 0)
-                SDL_SetWindowSize(n->window, w.openwidth, w.openheight);
-            else if (int f = densityfactor(n->window, w.clientwidth, w.clientheight); f > 1)
-                SDL_SetWindowSize(n->window, w.clientwidth * f, w.clientheight * f);
+            n->normal.width = w.clientwidth;
+            n->normal.height = w.clientheight;
+            if (w.openwidth > 0 && w.openheight > 0) {
+                n->normal.width = w.openwidth;
+                n->normal.height = w.openheight;
+            } else if (int f = densityfactor(n->window, w.clientwidth, w.clientheight); f > 1) {
+                n->normal.width = w.clientwidth * f;
+                n->normal.height = w.clientheight * f;
+            }
+            SDL_SetWindowSize(n->window, n->normal.width, n->normal.height);
         }
     }
     if (n->window) {
         SDL_SetWindowTitle(n->window, w.caption.c_str());
-        int x = w.left, y = w.top;
-        onscreen(n->window, x, y);
-        SDL_SetWindowPosition(n->window, x, y);
+        if (created) {
+            // A window not yet on the screen has no frame: the window manager
+            // puts the corner of the frame it gives it where we ask. An
+            // unplaced window stands in the middle of the screen.
+            int x = w.left, y = w.top;
+            onscreen(n->normal.width, n->normal.height, x, y, !w.placed);
+            SDL_SetWindowPosition(n->window, x, y);
+            if (w.openmaximised) SDL_MaximizeWindow(n->window);
+            // Opened in fullscreen, it returns to the place it was given.
+            n->normal.left = x;
+            n->normal.top = y;
+            n->normal.maximised = w.openmaximised;
+        }
         SDL_ShowWindow(n->window);
         SDL_RaiseWindow(n->window);
+        noteplace(*n);
     }
     w.shown = true;
     if (std::find(shown.begin(), shown.end(), &w) == shown.end()) shown.push_back(&w);
@@ -366,11 +447,18 @@ PresentStats presentstats() {
     return presenttally;
 }
 
-bool windowplace(const Window& w, int& left, int& top, int& width, int& height) {
+bool windowplace(const Window& w, WindowPlace& place) {
     Native* n = nativeof(w);
     if (!w.shown || !n || !n->window) return false;
-    SDL_GetWindowPosition(n->window, &left, &top);
-    SDL_GetWindowSize(n->window, &width, &height);
+    Uint32 flags = SDL_GetWindowFlags(n->window);
+    if (flags & SDL_WINDOW_FULLSCREEN) {
+        place = n->normal;
+    } else if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        place = n->normal;
+        place.maximised = flags & SDL_WINDOW_MAXIMIZED;
+    } else {
+        place = placenow(n->window);
+    }
     return true;
 }
 

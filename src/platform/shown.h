@@ -29,6 +29,10 @@ struct Native {
     double cost = mincost;                     // ms the last presents took, at the most
     Control* pressed = nullptr;                // where the last mouse button went down
     std::map<const Control*, int> gaugevalues; // gauge values last seen, for onchange
+    // Where it stood last as a plain window (neither maximised, fullscreen nor
+    // minimised): what a maximised or fullscreen window returns to. Its
+    // maximised says whether the window was maximised when it went fullscreen.
+    WindowPlace normal;
 };
 
 extern std::vector<Window*> shown; // shown windows, in the order shown
@@ -49,6 +53,8 @@ bool repaint(Window& w);
 // The window's size as the system counts it (mouse positions) and the size
 // of its surface in pixels; false for a window not on a screen.
 bool windowsizes(const Native* n, int& ww, int& wh, int& ow, int& oh);
+// Notes where the window stands, when it is a plain window (see Native::normal).
+void noteplace(Native& n);
 // The shown window an SDL window id names, or nullptr.
 Window* windowofid(Uint32 id);
 // Raises the change event of every gauge whose value moved since it was last seen.

@@ -24,9 +24,16 @@ void restfor(int ms);
 // Waits until an event comes (leaving it for doevents) or the tick count
 // reaches deadline (the menu loop's next title frame).
 void waitevent(double deadline);
-// Where a shown window is on the screen now and its size there (the player
-// may have moved and resized it); false for a window not shown.
-bool windowplace(const Window& w, int& left, int& top, int& width, int& height);
+// Where a shown window stands on the screen as the window manager shows it
+// (the player may have moved, resized or maximised it): its frame's top-left
+// corner and the size of its inside, in pixels, and whether it is maximised.
+// A maximised window or one in fullscreen gives the place it returns to.
+struct WindowPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool maximised = false;
+};
+// False for a window not shown.
+bool windowplace(const Window& w, WindowPlace& place);
 // Whether the windows fill the screen (F11 and Alt+Enter switch it).
 bool fullscreenshown();
 // Starts SDL's video and events on first need (the program asks first of

@@ -31,6 +31,10 @@ void postmusicdone(Window& w);
 // The screen (screen.cpp).
 // Resizes a shown window, as dragging its border would; its picture is scaled to fit.
 void sizewindow(Window& w, int width, int height);
+// Minimises a shown window, as its button in the title bar would: the window
+// hears of it as it would from a window manager (SDL's headless drivers have
+// none to ask).
+void minimizewindow(Window& w);
 // The client-area picture as the screen shows it now, read back (at a whole
 // scale, one pixel of each block); empty for a window with nothing to read.
 Picture shownpicture(Window& w);

@@ -11,6 +11,16 @@ void sizewindow(Window& w, int width, int height) {
     n->dirty = true;
 }
 
+void minimizewindow(Window& w) {
+    Native* n = nativeof(w);
+    if (!w.shown || !n || !n->window) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    e.window.windowID = SDL_GetWindowID(n->window);
+    SDL_PushEvent(&e);
+}
+
 Picture shownpicture(Window& w) {
     Native* n = nativeof(w);
     SDL_Surface* fb = n && n->window ? SDL_GetWindowSurface(n->window) : nullptr;
