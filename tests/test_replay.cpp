@@ -159,7 +159,7 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
 
     RecordFile f = load(path);
     long events = 0;
-    for (const Entry& e : f.entries) events += e.kind == EntryKind::Event;
+    for (const Entry& e : entriesof(f, false)) events += e.kind == EntryKind::Event;
     EXPECT_GT(events, 0);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
@@ -185,8 +185,8 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
     // and the next hash of the state at the latest tells.
     // The first step is the start-up's, then come the frames.
     long frame = -1, changedat = -1;
-    RecordFile keyed = f;
-    for (Entry& e : keyed.entries) {
+    std::vector<Entry> entries = entriesof(f, false);
+    for (Entry& e : entries) {
         if (e.kind == EntryKind::Steps) frame += e.arg;
         if (e.kind == EntryKind::Key && e.arg % 2 == 1 && frame > 4500) {
             e.arg -= 1;
@@ -195,7 +195,7 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
         }
     }
     ASSERT_GE(changedat, 0);
-    r = replay(keyed);
+    r = replay(makerecord(f.fields, entriesof(f, true), entries));
     EXPECT_GE(r.firstdiff, changedat);
     EXPECT_LT(r.firstdiff, (changedat / checkevery + 1) * checkevery);
     unlink(path.c_str());
@@ -208,17 +208,18 @@ TEST(Replay, ContinueAnswersPlayBackAsGiven) {
     EXPECT_NE(lastquestion(), "");
     RecordFile f = load(path);
     long answers = 0;
-    for (const Entry& e : f.entries) answers += e.kind == EntryKind::Answer;
+    std::vector<Entry> entries = entriesof(f, false);
+    for (const Entry& e : entries) answers += e.kind == EntryKind::Answer;
     ASSERT_GT(answers, 0);
     ReplayResult r = replay(f, outofplay);
     EXPECT_EQ(r.firstdiff, -1);
     // Answered the other way, the game goes otherwise from that frame on.
-    for (Entry& e : f.entries)
+    for (Entry& e : entries)
         if (e.kind == EntryKind::Answer) {
             e.arg = 1 - e.arg;
             break;
         }
-    r = replay(f, outofplay);
+    r = replay(makerecord(f.fields, entriesof(f, true), entries), outofplay);
     EXPECT_GE(r.firstdiff, 0);
     EXPECT_LT(r.firstdiff, checkevery);
     unlink(path.c_str());
@@ -228,7 +229,7 @@ TEST(Replay, RecordBrokenOffKeepsEveryWholeFrame) {
     std::string path = scratch("broken");
     Played played = record(path, 2500, 5, true);
     RecordFile f = load(path);
-    EXPECT_EQ(f.entries.back().kind, EntryKind::Steps);
+    EXPECT_EQ(entriesof(f, false).back().kind, EntryKind::Steps);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
     EXPECT_EQ(r.frames, played.frames);
@@ -256,7 +257,7 @@ TEST(Replay, RecordIsOnDiskWithinASecond) {
         RecordFile f;
         ASSERT_TRUE(readrecord(bytesof(path), f, error)) << error;
         kept = -1; // the start-up's step
-        for (const Entry& e : f.entries)
+        for (const Entry& e : entriesof(f, false))
             if (e.kind == EntryKind::Steps) kept += e.arg;
     }
     double ms = std::chrono::duration<double, std::milli>(since()).count();
@@ -315,14 +316,16 @@ TEST(ReplayFile, EntriesReadBackAsWritten) {
     ASSERT_EQ(f.fields.size(), 2u);
     EXPECT_EQ(f.fields[1].first, "players");
     EXPECT_EQ(f.fields[1].second, "2");
-    ASSERT_EQ(f.ticks.size(), ticks.size());
-    ASSERT_EQ(f.entries.size(), main.size());
+    const std::vector<Entry> readticks = entriesof(f, true), readmain = entriesof(f, false);
+    ASSERT_EQ(readticks.size(), ticks.size());
+    ASSERT_EQ(readmain.size(), main.size());
+    EXPECT_TRUE(f.ended);
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        EXPECT_EQ(f.ticks[i].kind, ticks[i].kind);
-        EXPECT_EQ(f.ticks[i].arg, ticks[i].arg);
+        EXPECT_EQ(readticks[i].kind, ticks[i].kind);
+        EXPECT_EQ(readticks[i].arg, ticks[i].arg);
     }
     for (std::size_t i = 0; i < main.size(); ++i) {
-        const Entry &a = f.entries[i], &b = main[i];
+        const Entry &a = readmain[i], &b = main[i];
         EXPECT_EQ(a.kind, b.kind) << i;
         EXPECT_EQ(a.arg, b.arg) << i;
         EXPECT_EQ(a.a, b.a) << i;
