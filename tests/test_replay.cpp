@@ -3,6 +3,7 @@
 // apart, each with its reason.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@
 #include "fixture.h"
 #include "game/record.h"
 #include "headless/headless.h"
+#include "platform/clock.h"
+#include "platform/ending.h"
 #include "platform/keyboard.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "screens/form1.h"
 
@@ -163,6 +167,8 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
     EXPECT_GT(events, 0);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_FALSE(r.cut);
+    EXPECT_EQ(replaystatus(r), 0);
     EXPECT_EQ(r.frames, 30000);
     // The replay stopped where the record ended, in the recorded state.
     EXPECT_EQ(gamehash(), played.hash);
@@ -230,10 +236,142 @@ TEST(Replay, RecordBrokenOffKeepsEveryWholeFrame) {
     Played played = record(path, 2500, 5, true);
     RecordFile f = load(path);
     EXPECT_EQ(entriesof(f, false).back().kind, EntryKind::Steps);
+    EXPECT_FALSE(f.ended);
+    // It plays to its last whole frame and says it was cut short there.
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_TRUE(r.cut);
     EXPECT_EQ(r.frames, played.frames);
+    EXPECT_EQ(replaystatus(r), 4);
+    EXPECT_EQ(replayline(r),
+              "replay: the record was cut short at frame 2500, the state matches up to it");
     unlink(path.c_str());
+}
+
+// A game running across the tick count's wrap (2^31 ms, where Long turns
+// negative, and 2^32, where it comes back to 0) paces as anywhere else: every
+// batch takes its designed time, the time bonus counts the seconds since the
+// level began, and its record replays to the same state from another clock.
+TEST(Replay, FrameLoopRunsAcrossTheTickWrap) {
+    for (Long start : {Long(2147483647 - 2999), Long(-3000)}) {
+        SCOPED_TRACE(start);
+        std::string path = scratch("wrap");
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        resetstate();
+        setdefaultsettings();
+        players = 1;
+        simulateclock(start);
+        std::string error;
+        ASSERT_TRUE(openrecord(path, error)) << error;
+        begin(5, 0);
+        // 6 s of play at gamespeed 15: batches of 15 frames, each 6 ms on
+        // the whole-millisecond clock (80 / 15 = 5.33 rounded up).
+        const long batches = 1000, frames = batches * 15;
+        Long atstart = gettickcount();
+        for (long f = 0; f < frames; ++f) frame();
+        EXPECT_EQ(tickdiff(gettickcount(), atstart), batches * 6.0);
+        // The label counts whole seconds since the level began.
+        EXPECT_EQ(timebonuslbl.caption, "194");
+        std::uint64_t hash = gamehash();
+        recordending(true);
+        closerecord();
+        ReplayResult r = replay(load(path));
+        EXPECT_EQ(r.firstdiff, -1);
+        EXPECT_FALSE(r.cut);
+        EXPECT_EQ(r.frames, frames);
+        EXPECT_EQ(gamehash(), hash);
+        unlink(path.c_str());
+    }
+}
+
+// An Esc in a record's middle ends the replayed game where the record goes
+// on: a parting at that frame, said as such.
+TEST(Replay, GameEndedBeforeTheRecordsEndParts) {
+    std::string path = scratch("escape");
+    record(path, 3000, 11);
+    RecordFile f = load(path);
+    std::vector<Entry> entries = entriesof(f, false);
+    long frame = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == EntryKind::Steps && frame >= 1500) {
+            Entry esc;
+            esc.kind = EntryKind::Event;
+            esc.arg = int(EventKind::Press);
+            esc.a = escapechar;
+            entries.insert(entries.begin() + long(i), esc);
+            break;
+        }
+        if (entries[i].kind == EntryKind::Steps) frame += entries[i].arg;
+    }
+    ReplayResult r = replay(makerecord(f.fields, entriesof(f, true), entries));
+    EXPECT_TRUE(r.gameended);
+    EXPECT_EQ(r.firstdiff, frame);
+    EXPECT_EQ(replaystatus(r), 3);
+    EXPECT_EQ(replayline(r), "replay: state differs from frame " + std::to_string(frame) +
+                                 ": the game ended there, and the record goes on");
+    unlink(path.c_str());
+}
+
+// A game ended with the continue question up (Esc, the close box, a
+// signal) leaves a record whose replay ends at the question, matching.
+TEST(Replay, GameEndedAtTheQuestionPlaysToItsEnd) {
+    std::string path = scratch("question");
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    EXPECT_EXIT(
+        {
+            answerwith([](const std::string&) -> bool { endprogram(0); });
+            record(path, 3000, 9, false, outofplay);
+        },
+        ::testing::ExitedWithCode(0), "");
+    RecordFile f = load(path);
+    EXPECT_TRUE(f.ended);
+    ReplayResult r = replay(f, outofplay);
+    EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_FALSE(r.cut);
+    EXPECT_EQ(replaystatus(r), 0);
+    unlink(path.c_str());
+}
+
+// Writes that fail while the game runs are said once, with the reason and
+// the frames kept; the game goes on, and the file stays a record cut short
+// (a block written half-way is taken off again). The file's size limit
+// stands in for a disk that fills; /dev/full takes nothing at all and is
+// never removed.
+TEST(Replay, RecordThatCannotBeWrittenIsSaidOnce) {
+    std::string path = scratch("full");
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    EXPECT_EXIT(
+        {
+            struct rlimit limit {};
+            limit.rlim_cur = 5000;
+            limit.rlim_max = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Played p = record(path, 40000, 13);
+            std::fprintf(stderr, "played %ld frames\n", p.frames);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^zoff: cannot write the record [^\n]*: File too large; it keeps the game's first "
+        "[0-9]+ frames, and the game goes on\nplayed 40000 frames\n$");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_LE(st.st_size, 5000);
+    RecordFile f = load(path);
+    EXPECT_FALSE(f.ended);
+    ReplayResult r = replay(f);
+    EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_TRUE(r.cut);
+    EXPECT_GT(r.frames, 0);
+    EXPECT_LT(r.frames, 40000);
+    unlink(path.c_str());
+
+    ::testing::internal::CaptureStderr();
+    record("/dev/full", 2000, 13);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "zoff: cannot write the record /dev/full: No space left on device; nothing is "
+                    "recorded\n");
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Replay, RecordIsOnDiskWithinASecond) {

@@ -512,6 +512,9 @@ bool keyread(int key) {
 
 Long gametick() {
     if (mode == Mode::Replaying) {
+        // The record has come to its end in this frame (the game ended
+        // with the question up): the rest of it reads the last count.
+        if (result.over) return replayedtick;
         if (!tickheld) {
             if (!nextentry(tickstream, tickentry)) {
                 parted();
