@@ -320,6 +320,8 @@ waitend 60
 took=$(($(ms) - t0))
 say "the window replay ended with status $rc after $took ms, $((took * 100 / recorded)) % of the recording's $recorded ms from start to end"
 ((rc == 0)) || fail "the window replay ended with status $rc: $(cat "$tmp/game.err")"
+grep -q "^replay: $frames frames, state matches$" "$tmp/game.out" ||
+    fail "the window replay printed: $(cat "$tmp/game.out")"
 # Both times include the game's start-up and end, about the same on a quiet
 # machine: the replay takes about 100 % of the recording's time there. It is
 # paced: it takes at least the time the recorded game was seen to play (80 %
@@ -363,8 +365,94 @@ for how in TERM SEGV windowkill; do
     replayrc=$?
     last=$(tail -n 1 "$tmp/run.out")
     say "ended by $how with status $rc; zoffrun: status $replayrc: $last"
-    [[ $replayrc == 0 && $last =~ ^replay:\ [0-9]+\ frames,\ state\ matches$ ]] ||
-        fail "the record of a game ended by $how: zoffrun status $replayrc, \"$last\" $(cat "$tmp/run.err")"
+    # A quit request ends the record in good order; a crash or a lost
+    # window leaves it cut short after its last whole frame, and says so.
+    if [[ $how == TERM ]]; then
+        [[ $replayrc == 0 && $last =~ ^replay:\ [0-9]+\ frames,\ state\ matches$ ]] ||
+            fail "the record of a game ended by $how: zoffrun status $replayrc, \"$last\" $(cat "$tmp/run.err")"
+    else
+        [[ $replayrc == 4 && $last =~ ^replay:\ the\ record\ was\ cut\ short\ at\ frame\ [0-9]+,\ the\ state\ matches\ up\ to\ it$ ]] ||
+            fail "the record of a game ended by $how: zoffrun status $replayrc, \"$last\" $(cat "$tmp/run.err")"
+    fi
+done
+
+# ---------------------------------------------------------------------------
+say "a game recorded across the tick count's wrap, replayed in a window"
+# Six seconds of a scripted game on a clock starting 3 s below 2^31 ms.
+printf '%s\n' '0 hold Right' '300 release Right' '310 hold Down' '3000 release Down' \
+    '7500 end' >"$tmp/wrapscript"
+"$zoffrun" --players 1 --gamespeed 10 --clock $((2147483648 - 3000)) --record "$tmp/wrap.zrp" \
+    "$tmp/wrapscript" >/dev/null || fail "zoffrun --record across the wrap failed"
+"$zoffrun" --replay "$tmp/wrap.zrp" >"$tmp/run.out" 2>&1
+rc=$?
+say "zoffrun: status $rc: $(tail -n 1 "$tmp/run.out")"
+((rc == 0)) || fail "the record across the wrap, headless: status $rc: $(cat "$tmp/run.out")"
+t0=$(ms)
+startgame "$tmp/wrap.raw" --replay "$tmp/wrap.zrp"
+waitend 60
+took=$(($(ms) - t0))
+say "the window replay across the wrap: status $rc after $took ms: $(tail -n 1 "$tmp/game.out")"
+((rc == 0)) || fail "the window replay across the wrap ended with status $rc: $(cat "$tmp/game.err")"
+grep -q "^replay: 7500 frames, state matches$" "$tmp/game.out" ||
+    fail "the window replay across the wrap printed: $(cat "$tmp/game.out")"
+# 7500 frames at gamespeed 10 take 6 s of recorded time: paced, never
+# quicker, and far from the 49.7 days a wrong wait would take.
+((took >= 5000)) || fail "the window replay across the wrap took $took ms, quicker than its 6 s"
+startgame "$tmp/wrap.raw" --replay "$tmp/wrap.zrp"
+sleep 4.5 # past the wrap, 3 s in
+t0=$(ms)
+xdo key Escape
+waitend "$hangsecs"
+took=$(($(ms) - t0))
+say "Esc after the wrap: status $rc after $took ms: $(tail -n 1 "$tmp/game.out")"
+((rc == 0)) || fail "Esc after the wrap ended the replay with status $rc"
+grep -q "^replay: stopped at frame [0-9]*, before the record's end$" "$tmp/game.out" ||
+    fail "Esc after the wrap: the replay printed $(cat "$tmp/game.out")"
+
+# ---------------------------------------------------------------------------
+# Records that cannot be written: said once on standard error with the
+# reason, the game playing on to its Esc and status 0; a file cut by its
+# size limit stays a record cut short, whose replay says so.
+for where in full limit pipe; do
+    say "recording where it cannot be written: $where"
+    args=(--one --record "$tmp/limited.zrp")
+    case $where in
+    full) args=(--one --record /dev/full) ;;
+    pipe) args=(--one --record /dev/fd/5) ;;
+    esac
+    (
+        [[ $where == limit ]] && ulimit -f 1 # 1 KB: a few seconds of play
+        # A reader that quits after the header and a little more.
+        exec 5> >(head -c 300 >/dev/null)
+        startgame "$tmp/ends.raw" "${args[@]}"
+        hold Right 0.5
+        hold ctrl 0.05
+        sleep 4
+        kill -0 "$game" 2>/dev/null || die "the game recording to $where ended by itself"
+        xdo key Escape
+        waitend "$hangsecs"
+        exit "$rc"
+    )
+    rc=$?
+    said=$(cat "$tmp/game.err")
+    say "to $where: status $rc: $said"
+    ((rc == 0)) || fail "recording to $where: status $rc"
+    [[ $(grep -c "cannot write the record" "$tmp/game.err") == 1 ]] ||
+        fail "recording to $where: not said once: $said"
+    case $where in
+    full) [[ $said == *"No space left on device; nothing is recorded"* ]] || fail "to /dev/full: $said" ;;
+    pipe) [[ $said == *"Broken pipe; it keeps the game's first "* ]] || fail "to a pipe: $said" ;;
+    limit)
+        [[ $said =~ File\ too\ large\;\ it\ keeps\ the\ game\'s\ first\ ([0-9]+)\ frames ]] ||
+            fail "to a file past its limit: $said"
+        kept=${BASH_REMATCH[1]}
+        "$zoffrun" --replay "$tmp/limited.zrp" >"$tmp/run.out" 2>&1
+        replayrc=$?
+        say "its replay: status $replayrc: $(tail -n 1 "$tmp/run.out")"
+        ((replayrc == 4)) && grep -q "cut short at frame $kept," "$tmp/run.out" ||
+            fail "the record cut by its size limit: status $replayrc: $(cat "$tmp/run.out")"
+        ;;
+    esac
 done
 
 ((failures == 0)) && say "all passed"
