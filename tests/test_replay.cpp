@@ -3,7 +3,6 @@
 // apart, each with its reason.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,44 +331,21 @@ TEST(Replay, GameEndedAtTheQuestionPlaysToItsEnd) {
     unlink(path.c_str());
 }
 
-// Writes that fail while the game runs are said once, with the reason and
-// the frames kept; the game goes on, and the file stays a record cut short
-// (a block written half-way is taken off again). The file's size limit
-// stands in for a disk that fills; /dev/full takes nothing at all and is
-// never removed.
+// Writes that fail while the game runs are said once, with the reason; the
+// game goes on, and a device is never removed. (A disk that fills part-way
+// through a game is tried on the real program, under a file size limit, by
+// test_replay.sh.)
 TEST(Replay, RecordThatCannotBeWrittenIsSaidOnce) {
-    std::string path = scratch("full");
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    EXPECT_EXIT(
-        {
-            struct rlimit limit {};
-            limit.rlim_cur = 5000;
-            limit.rlim_max = RLIM_INFINITY;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            Played p = record(path, 40000, 13);
-            std::fprintf(stderr, "played %ld frames\n", p.frames);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0),
-        "^zoff: cannot write the record [^\n]*: File too large; it keeps the game's first "
-        "[0-9]+ frames, and the game goes on\nplayed 40000 frames\n$");
     struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_LE(st.st_size, 5000);
-    RecordFile f = load(path);
-    EXPECT_FALSE(f.ended);
-    ReplayResult r = replay(f);
-    EXPECT_EQ(r.firstdiff, -1);
-    EXPECT_TRUE(r.cut);
-    EXPECT_GT(r.frames, 0);
-    EXPECT_LT(r.frames, 40000);
-    unlink(path.c_str());
-
     ::testing::internal::CaptureStderr();
     record("/dev/full", 2000, 13);
     std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "zoff: cannot write the record /dev/full: No space left on device; nothing is "
-                    "recorded\n");
+    // Said once (the sound library may say its own things beside it).
+    const std::string line =
+        "zoff: cannot write the record /dev/full: No space left on device; nothing is recorded\n";
+    std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot write", at + line.size()), std::string::npos) << said;
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

@@ -205,6 +205,9 @@ EOF
         "$zoffrun" --record silent
     case_ "zoff --record to a FIFO with no reader" 2 "nothing reads it" -- \
         "$zoff" --one --record silent
+    case_ "zoff --record into a missing folder" 2 "No such file or directory" -- \
+        "$zoff" --one --record nofolder/game.zrp
+    case_ "zoff --record to a folder" 2 "Is a directory" -- "$zoff" --one --record c
     say "the table: $report"
     ((failures == 0)) && say "all passed"
     exit $((failures > 0))
