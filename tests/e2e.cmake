@@ -52,10 +52,17 @@ endif()
 # xdotool, replayed headless and in a window. The window group times the
 # replay against the recording, so it runs alone.
 if(NOT ZOFF_SANITIZE)
+  # Records made by hand from a good one, with valid checksums.
+  add_executable(e2e_craft e2e/craft.cpp)
+  target_link_libraries(e2e_craft PRIVATE zoffgame)
   add_test(NAME replay_files
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_replay.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                    ${CMAKE_COMMAND} files)
   set_tests_properties(replay_files PROPERTIES LABELS "replay;nosan" TIMEOUT 120)
+  add_test(NAME replay_crafted
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_replay.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   ${CMAKE_COMMAND} crafted)
+  set_tests_properties(replay_crafted PROPERTIES LABELS "replay;nosan" TIMEOUT 300)
   add_test(NAME replay_window
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test_replay.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                    ${CMAKE_COMMAND} window)

@@ -292,20 +292,21 @@ group_quit() {
 
     # The continue question: a game whose player is out on its first frame.
     # While the question waits, each quit request ends the program at once.
-    for sig in TERM INT HUP close; do
+    for sig in TERM INT HUP close Esc; do
         startgame "question: $sig" -- "$build/e2e_outofplay" || continue
         if ! waitquestion; then
             fail "question: the continue question did not show within 15 s"
             t0=$(ms) && finish 0 && row "question: $sig (no question)"
             continue
         fi
+        [[ $sig == Esc ]] && tryxdo windowfocus --sync "$win"
         t0=$(ms)
-        if [[ $sig == close ]]; then
-            "$build/e2e_wmclose" "$win" || fail "e2e_wmclose failed"
-        else
-            kill -"$sig" "$game"
-        fi
-        endin "continue question up: $([[ $sig == close ]] && echo "the close box" || echo "SIG$sig")"
+        case $sig in
+        close) "$build/e2e_wmclose" "$win" || fail "e2e_wmclose failed" ;;
+        Esc) tryxdo key Escape ;;
+        *) kill -"$sig" "$game" ;;
+        esac
+        endin "continue question up: $(case $sig in close) echo "the close box" ;; Esc) echo Esc ;; *) echo "SIG$sig" ;; esac)"
     done
 
     # No keeps the game going (the player stays out, so the question comes

@@ -14,7 +14,10 @@
 #include "fixture.h"
 #include "game/record.h"
 #include "headless/headless.h"
+#include "platform/clock.h"
+#include "platform/ending.h"
 #include "platform/keyboard.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "screens/form1.h"
 
@@ -161,10 +164,12 @@ TEST(Replay, RecordedGamePlaysBackToTheSameState) {
 
     RecordFile f = load(path);
     long events = 0;
-    for (const Entry& e : f.entries) events += e.kind == EntryKind::Event;
+    for (const Entry& e : entriesof(f, false)) events += e.kind == EntryKind::Event;
     EXPECT_GT(events, 0);
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_FALSE(r.cut);
+    EXPECT_EQ(replaystatus(r), 0);
     EXPECT_EQ(r.frames, 30000);
     // The replay stopped where the record ended, in the recorded state.
     EXPECT_EQ(gamehash(), played.hash);
@@ -187,8 +192,8 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
     // and the next hash of the state at the latest tells.
     // The first step is the start-up's, then come the frames.
     long frame = -1, changedat = -1;
-    RecordFile keyed = f;
-    for (Entry& e : keyed.entries) {
+    std::vector<Entry> entries = entriesof(f, false);
+    for (Entry& e : entries) {
         if (e.kind == EntryKind::Steps) frame += e.arg;
         if (e.kind == EntryKind::Key && e.arg % 2 == 1 && frame > 4500) {
             e.arg -= 1;
@@ -197,7 +202,7 @@ TEST(Replay, ChangedRecordIsCaughtAtTheFrameItParts) {
         }
     }
     ASSERT_GE(changedat, 0);
-    r = replay(keyed);
+    r = replay(makerecord(f.fields, entriesof(f, true), entries));
     EXPECT_GE(r.firstdiff, changedat);
     EXPECT_LT(r.firstdiff, (changedat / checkevery + 1) * checkevery);
     unlink(path.c_str());
@@ -210,17 +215,18 @@ TEST(Replay, ContinueAnswersPlayBackAsGiven) {
     EXPECT_NE(lastquestion(), "");
     RecordFile f = load(path);
     long answers = 0;
-    for (const Entry& e : f.entries) answers += e.kind == EntryKind::Answer;
+    std::vector<Entry> entries = entriesof(f, false);
+    for (const Entry& e : entries) answers += e.kind == EntryKind::Answer;
     ASSERT_GT(answers, 0);
     ReplayResult r = replay(f, outofplay);
     EXPECT_EQ(r.firstdiff, -1);
     // Answered the other way, the game goes otherwise from that frame on.
-    for (Entry& e : f.entries)
+    for (Entry& e : entries)
         if (e.kind == EntryKind::Answer) {
             e.arg = 1 - e.arg;
             break;
         }
-    r = replay(f, outofplay);
+    r = replay(makerecord(f.fields, entriesof(f, true), entries), outofplay);
     EXPECT_GE(r.firstdiff, 0);
     EXPECT_LT(r.firstdiff, checkevery);
     unlink(path.c_str());
@@ -230,11 +236,120 @@ TEST(Replay, RecordBrokenOffKeepsEveryWholeFrame) {
     std::string path = scratch("broken");
     Played played = record(path, 2500, 5, true);
     RecordFile f = load(path);
-    EXPECT_EQ(f.entries.back().kind, EntryKind::Steps);
+    EXPECT_EQ(entriesof(f, false).back().kind, EntryKind::Steps);
+    EXPECT_FALSE(f.ended);
+    // It plays to its last whole frame and says it was cut short there.
     ReplayResult r = replay(f);
     EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_TRUE(r.cut);
     EXPECT_EQ(r.frames, played.frames);
+    EXPECT_EQ(replaystatus(r), 4);
+    EXPECT_EQ(replayline(r),
+              "replay: the record was cut short at frame 2500, the state matches up to it");
     unlink(path.c_str());
+}
+
+// A game running across the tick count's wrap (2^31 ms, where Long turns
+// negative, and 2^32, where it comes back to 0) paces as anywhere else: every
+// batch takes its designed time, the time bonus counts the seconds since the
+// level began, and its record replays to the same state from another clock.
+TEST(Replay, FrameLoopRunsAcrossTheTickWrap) {
+    for (Long start : {Long(2147483647 - 2999), Long(-3000)}) {
+        SCOPED_TRACE(start);
+        std::string path = scratch("wrap");
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        resetstate();
+        setdefaultsettings();
+        players = 1;
+        simulateclock(start);
+        std::string error;
+        ASSERT_TRUE(openrecord(path, error)) << error;
+        begin(5, 0);
+        // 6 s of play at gamespeed 15: batches of 15 frames, each 6 ms on
+        // the whole-millisecond clock (80 / 15 = 5.33 rounded up).
+        const long batches = 1000, frames = batches * 15;
+        Long atstart = gettickcount();
+        for (long f = 0; f < frames; ++f) frame();
+        EXPECT_EQ(tickdiff(gettickcount(), atstart), batches * 6.0);
+        // The label counts whole seconds since the level began.
+        EXPECT_EQ(timebonuslbl.caption, "194");
+        std::uint64_t hash = gamehash();
+        recordending(true);
+        closerecord();
+        ReplayResult r = replay(load(path));
+        EXPECT_EQ(r.firstdiff, -1);
+        EXPECT_FALSE(r.cut);
+        EXPECT_EQ(r.frames, frames);
+        EXPECT_EQ(gamehash(), hash);
+        unlink(path.c_str());
+    }
+}
+
+// An Esc in a record's middle ends the replayed game where the record goes
+// on: a parting at that frame, said as such.
+TEST(Replay, GameEndedBeforeTheRecordsEndParts) {
+    std::string path = scratch("escape");
+    record(path, 3000, 11);
+    RecordFile f = load(path);
+    std::vector<Entry> entries = entriesof(f, false);
+    long frame = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == EntryKind::Steps && frame >= 1500) {
+            Entry esc;
+            esc.kind = EntryKind::Event;
+            esc.arg = int(EventKind::Press);
+            esc.a = escapechar;
+            entries.insert(entries.begin() + long(i), esc);
+            break;
+        }
+        if (entries[i].kind == EntryKind::Steps) frame += entries[i].arg;
+    }
+    ReplayResult r = replay(makerecord(f.fields, entriesof(f, true), entries));
+    EXPECT_TRUE(r.gameended);
+    EXPECT_EQ(r.firstdiff, frame);
+    EXPECT_EQ(replaystatus(r), 3);
+    EXPECT_EQ(replayline(r), "replay: state differs from frame " + std::to_string(frame) +
+                                 ": the game ended there, and the record goes on");
+    unlink(path.c_str());
+}
+
+// A game ended with the continue question up (Esc, the close box, a
+// signal) leaves a record whose replay ends at the question, matching.
+TEST(Replay, GameEndedAtTheQuestionPlaysToItsEnd) {
+    std::string path = scratch("question");
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    EXPECT_EXIT(
+        {
+            answerwith([](const std::string&) -> bool { endprogram(0); });
+            record(path, 3000, 9, false, outofplay);
+        },
+        ::testing::ExitedWithCode(0), "");
+    RecordFile f = load(path);
+    EXPECT_TRUE(f.ended);
+    ReplayResult r = replay(f, outofplay);
+    EXPECT_EQ(r.firstdiff, -1);
+    EXPECT_FALSE(r.cut);
+    EXPECT_EQ(replaystatus(r), 0);
+    unlink(path.c_str());
+}
+
+// Writes that fail while the game runs are said once, with the reason; the
+// game goes on, and a device is never removed. (A disk that fills part-way
+// through a game is tried on the real program, under a file size limit, by
+// test_replay.sh.)
+TEST(Replay, RecordThatCannotBeWrittenIsSaidOnce) {
+    struct stat st;
+    ::testing::internal::CaptureStderr();
+    record("/dev/full", 2000, 13);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    // Said once (the sound library may say its own things beside it).
+    const std::string line =
+        "zoff: cannot write the record /dev/full: No space left on device; nothing is recorded\n";
+    std::size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot write", at + line.size()), std::string::npos) << said;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Replay, RecordIsOnDiskWithinASecond) {
@@ -258,7 +373,7 @@ TEST(Replay, RecordIsOnDiskWithinASecond) {
         RecordFile f;
         ASSERT_TRUE(readrecord(bytesof(path), f, error)) << error;
         kept = -1; // the start-up's step
-        for (const Entry& e : f.entries)
+        for (const Entry& e : entriesof(f, false))
             if (e.kind == EntryKind::Steps) kept += e.arg;
     }
     double ms = std::chrono::duration<double, std::milli>(since()).count();
@@ -317,14 +432,16 @@ TEST(ReplayFile, EntriesReadBackAsWritten) {
     ASSERT_EQ(f.fields.size(), 2u);
     EXPECT_EQ(f.fields[1].first, "players");
     EXPECT_EQ(f.fields[1].second, "2");
-    ASSERT_EQ(f.ticks.size(), ticks.size());
-    ASSERT_EQ(f.entries.size(), main.size());
+    const std::vector<Entry> readticks = entriesof(f, true), readmain = entriesof(f, false);
+    ASSERT_EQ(readticks.size(), ticks.size());
+    ASSERT_EQ(readmain.size(), main.size());
+    EXPECT_TRUE(f.ended);
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        EXPECT_EQ(f.ticks[i].kind, ticks[i].kind);
-        EXPECT_EQ(f.ticks[i].arg, ticks[i].arg);
+        EXPECT_EQ(readticks[i].kind, ticks[i].kind);
+        EXPECT_EQ(readticks[i].arg, ticks[i].arg);
     }
     for (std::size_t i = 0; i < main.size(); ++i) {
-        const Entry &a = f.entries[i], &b = main[i];
+        const Entry &a = readmain[i], &b = main[i];
         EXPECT_EQ(a.kind, b.kind) << i;
         EXPECT_EQ(a.arg, b.arg) << i;
         EXPECT_EQ(a.a, b.a) << i;

@@ -512,6 +512,42 @@ TEST(RealClock, WaitEndsOnTheDeadlinesTick) {
     EXPECT_LT(took, 1000);
 }
 
+// Tick counts are compared by their difference round the wrap: a count
+// just past 2^31 or 2^32 ms lies after one just before it, and a wait on
+// either clock that spans the wrap takes its few milliseconds.
+TEST(TickCount, ComparedRoundTheWrap) {
+    const double top = 2147483647.0, span = 4294967296.0;
+    struct row {
+        double a, b, diff;
+    } rows[] = {{10, 3, 7},
+                {3, 10, -7},
+                {-2147483648.0, top, 1},         // the signed wrap
+                {top + 5.5, -2147483648.0, 4.5}, // a deadline past it, as the pacing adds it
+                {0, -1, 1},                      // the unsigned wrap
+                {span + 3, 0, 3},
+                {-span + 3, 0, 3}};
+    for (const row& r : rows) EXPECT_DOUBLE_EQ(tickdiff(r.a, r.b), r.diff) << r.a << " " << r.b;
+
+    // The simulated clock moves across both wraps by its sleeps and waits.
+    for (Long start : {Long(2147483647 - 2), Long(-3)}) {
+        simulateclock(start);
+        sleepms(2);
+        waituntil(double(start) + 5.5);
+        EXPECT_EQ(tickdiff(gettickcount(), start), 6) << start;
+        advanceclock(4);
+        EXPECT_EQ(tickdiff(gettickcount(), start), 10) << start;
+    }
+    // The real clock: a deadline given a whole wrap ahead is 3 ms away, not
+    // 49.7 days (only a wait that never ends, or one of a second, fails).
+    realclock();
+    double t0 = precisetickcount();
+    waituntil(std::floor(t0) + span + 3);
+    double took = tickdiff(precisetickcount(), t0);
+    std::printf("a wait for a deadline a wrap ahead took %.3f ms\n", took);
+    EXPECT_GE(took, 2);
+    EXPECT_LT(took, 1000);
+}
+
 TEST(QuestionBox, QueuedAnswersThenNoWithoutAScreen) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     queueanswer(true);

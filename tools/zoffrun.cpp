@@ -2,13 +2,16 @@
 // inputs, and prints the whole game state as one JSON line at chosen frames.
 //
 //   zoffrun [--seed N] [--players 1|2] [--gamespeed N] [--firedelay N]
-//           [--powerupchance N] [--shakefactor N] [--level N] [script]
+//           [--powerupchance N] [--shakefactor N] [--level N]
+//           [--clock MS] [--record FILE] [script]
 //   zoffrun --replay FILE [script]
 //
 // --replay runs a game kept by "zoff --record FILE" as fast as it can, and
-// ends with the line "replay: N frames, state matches" (status 0) or
-// "replay: state differs from frame K" (status 3); its script may only dump,
-// take pictures and end.
+// ends with the line "replay: N frames, state matches" (status 0), "replay:
+// state differs from frame K" (status 3) or "replay: the record was cut short
+// at frame K, ..." (status 4); its script may only dump, take pictures and end.
+// --record keeps the scripted game in FILE as zoff would; --clock starts the
+// simulated tick count at MS (0 by default; it wraps as the real one does).
 //
 // The script (a file, or standard input without one) has one command a line,
 // each at a frame number: the command happens just before that frame runs
@@ -314,8 +317,8 @@ int main(int argc, char** argv) {
     resetstate();
     setdefaultsettings();
     players = 1;
-    long seed = 1, firstlevel = 0;
-    std::string scriptfile, replayfile;
+    long seed = 1, firstlevel = 0, clockstart = 0;
+    std::string scriptfile, replayfile, recordfile;
     bool gameoptions = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -337,11 +340,16 @@ int main(int argc, char** argv) {
             shakefactor = Integer(optionvalue(i, argc, argv));
         else if (a == "--level")
             firstlevel = optionvalue(i, argc, argv);
+        else if (a == "--clock")
+            clockstart = optionvalue(i, argc, argv);
+        else if (a == "--record" && i + 1 < argc)
+            recordfile = argv[++i];
         else if (!a.empty() && a[0] != '-' && scriptfile.empty())
             scriptfile = a;
         else
             fail("usage: zoffrun [--seed N] [--players 1|2] [--gamespeed N] [--firedelay N] "
-                 "[--powerupchance N] [--shakefactor N] [--level N] [script]\n"
+                 "[--powerupchance N] [--shakefactor N] [--level N] [--clock MS] "
+                 "[--record FILE] [script]\n"
                  "       zoffrun --replay FILE [script]");
     }
     if (!replayfile.empty()) {
@@ -349,6 +357,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!loadreplay(replayfile, error)) fail(replayfile + ": " + error);
         firstlevel = replaylevel();
+    }
+    if (!recordfile.empty()) {
+        std::string error;
+        if (!openrecord(recordfile, error)) fail("cannot write " + recordfile + ": " + error);
     }
     if (players != 1 && players != 2) fail("--players must be 1 or 2");
     if (gamespeed < 1) fail("--gamespeed must be at least 1");
@@ -373,7 +385,7 @@ int main(int argc, char** argv) {
         last = std::numeric_limits<long>::max();
     }
 
-    simulateclock(0);
+    simulateclock(Long(std::uint32_t(std::uint64_t(clockstart))));
     soundlog().clear();
     std::uint64_t gameseed = replaying() ? replayseed() : std::uint64_t(seed);
     startrecord(gameseed, Integer(firstlevel));
@@ -396,6 +408,11 @@ int main(int argc, char** argv) {
         bool waspaused = paused != 0;
         frame();
         if (waspaused && paused != 0 && !replaying()) advanceclock(1);
+    }
+    // A record ends here in good order, as Esc would end it.
+    if (recording()) {
+        recordending(true);
+        closerecord();
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "game/popups.h"
 #include "game/powerups.h"
 #include "game/record.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "playfield/playfield.h"
@@ -99,7 +100,7 @@ void shakestep() {
         pic.left = picrestleft;
         shaketime = 0;
     }
-    if (std::int64_t(gametick()) > std::int64_t(shaketime) + shakeend) {
+    if (tickdiff(gametick(), shakeend) > shaketime) {
         // Put back too: a wrapped time left would otherwise leave the
         // playfield standing off its place.
         pic.left = picrestleft;

@@ -28,9 +28,11 @@ void Form_Unload() {
 }
 
 void pic_MouseDown(int, double x, double y) {
-    // A click on the right or bottom edge reads the unused column 17 or row 13.
+    // A click on the right or bottom edge reads the unused column 17 or row
+    // 13; a place off the board (or no number at all, from a damaged record)
+    // reads nothing.
+    if (!(x >= 0 && x < 18 && y >= 0 && y < 14)) return;
     int sx = int(Int(x)), sy = int(Int(y));
-    if (sx < 0 || sx > 17 || sy < 0 || sy > 13) return;
     pic.currentx = x;
     pic.currenty = y;
     printtext(pic, printtext(double(square[sx][sy].bombflag)));

@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "game/form1.h"
 #include "game/record.h"
+#include "platform/clock.h"
 #include "playfield/pictures.h"
 #include "state/convert.h"
 #include "state/levels.h"
@@ -111,8 +112,9 @@ void timebonusstep() {
         timebonus = 0;
 
     if (endcount == 7000) {
-        // Real time since the level began, pauses included.
-        timebonuslbl.caption = numtext(Int(200 - (gametick() - levelstart) / 1000.0));
+        // Real time since the level began, pauses included (round the
+        // tick count's wrap).
+        timebonuslbl.caption = numtext(Int(200 - tickdiff(gametick(), levelstart) / 1000.0));
         if (Val(timebonuslbl.caption) < 0) setcaption(timebonuslbl, "0");
         timebonus = CLng(Val(timebonuslbl.caption) * 100);
     }

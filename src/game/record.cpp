@@ -3,11 +3,13 @@
 #include "game/record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,10 @@ namespace {
 enum class Mode { Off, Opened, Recording, Replaying };
 Mode mode = Mode::Off;
 long steps = 0; // steps ended: the start-up, then the frames
+
+long frames() {
+    return steps > 0 ? steps - 1 : 0;
+}
 
 // The players' ten keys, in the order of FrameInput's bits.
 int keybit(int key) {
@@ -49,6 +55,12 @@ int keybit(int key) {
 
 int fd = -1;
 std::string path;
+bool regularfile = false; // the record is a file on a disk (not a pipe or a device)
+// A write failed: the record stays as it was before it, a valid record cut
+// short, and nothing more is written.
+bool writefailed = false;
+off_t written = 0;   // the bytes of the record's whole parts in the file
+long keptframes = 0; // the frames they hold
 std::string buf, tickbuf;
 std::size_t boundary = 0, tickboundary = 0;
 long pendingsteps = 0, pendingatboundary = 0;
@@ -58,15 +70,51 @@ FrameInput lastread; // each key's held state as last read
 std::chrono::steady_clock::time_point lastflush;
 constexpr auto flushevery = std::chrono::seconds(1);
 
-// Writes all of n bytes, going on after interruptions (safe in a signal handler).
-void writeall(const char* p, std::size_t n) {
+// Writes all of n bytes, going on after interruptions; false when the
+// system takes no more (safe in a signal handler, errno telling why).
+bool writeall(const char* p, std::size_t n) {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
+        if (w < 0) return false;
+        if (w == 0) {
+            errno = EIO;
+            return false;
+        }
         p += w;
         n -= std::size_t(w);
     }
+    return true;
+}
+
+// Writes one whole part of the record (the header, a block), or nothing:
+// a part written half-way is taken off a file again, so the record stays
+// one that reads as cut short. Safe in a signal handler.
+bool writepart(const char* p, std::size_t n) {
+    if (writefailed) return false;
+    if (writeall(p, n)) {
+        written += off_t(n);
+        return true;
+    }
+    writefailed = true;
+    int why = errno;
+    if (regularfile && ftruncate(fd, written) != 0) {
+    }
+    errno = why;
+    return false;
+}
+
+// A write failed during the game: said once, and the game goes on.
+void writefailure() {
+    const char* why = std::strerror(errno);
+    if (written == 0)
+        std::fprintf(stderr, "zoff: cannot write the record %s: %s; nothing is recorded\n",
+                     path.c_str(), why);
+    else
+        std::fprintf(stderr,
+                     "zoff: cannot write the record %s: %s; it keeps the game's first %ld "
+                     "frames, and the game goes on\n",
+                     path.c_str(), why, keptframes);
 }
 
 // Writes what is pending of a run (the steps that ended since the last
@@ -89,9 +137,12 @@ void put(const Entry& e) {
 void flush() {
     putrun(EntryKind::Steps, pendingsteps, buf);
     putrun(EntryKind::Same, pendingsame, tickbuf);
-    if (!buf.empty() || !tickbuf.empty()) {
+    if ((!buf.empty() || !tickbuf.empty()) && !writefailed) {
         std::string block = recordblock(tickbuf, buf);
-        writeall(block.data(), block.size());
+        if (writepart(block.data(), block.size()))
+            keptframes = frames();
+        else
+            writefailure();
     }
     buf.clear();
     tickbuf.clear();
@@ -121,7 +172,7 @@ void salvage() {
     std::size_t nsame = runbytes(EntryKind::Same, sameatboundary, same);
     std::size_t nticklength = varintbytes(tickboundary + nsame, ticklength);
     std::size_t length = nticklength + tickboundary + nsame + boundary + nrun;
-    if (boundary + nrun + tickboundary + nsame == 0) return;
+    if (boundary + nrun + tickboundary + nsame == 0 || writefailed) return;
     std::size_t nhead = varintbytes(length, head);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(ticklength), uInt(nticklength));
     crc = crc32(crc, reinterpret_cast<const Bytef*>(tickbuf.data()), uInt(tickboundary));
@@ -129,13 +180,12 @@ void salvage() {
     crc = crc32(crc, reinterpret_cast<const Bytef*>(buf.data()), uInt(boundary));
     crc = crc32(crc, reinterpret_cast<const Bytef*>(run), uInt(nrun));
     for (int i = 0; i < 4; ++i) tail[i] = char(std::uint8_t(crc >> (8 * i)));
-    writeall(head, nhead);
-    writeall(ticklength, nticklength);
-    writeall(tickbuf.data(), tickboundary);
-    writeall(same, nsame);
-    writeall(buf.data(), boundary);
-    writeall(run, nrun);
-    writeall(tail, 4);
+    // One block, written in its pieces: all of it or, taken off again, none.
+    bool ok = writeall(head, nhead) && writeall(ticklength, nticklength) &&
+              writeall(tickbuf.data(), tickboundary) && writeall(same, nsame) &&
+              writeall(buf.data(), boundary) && writeall(run, nrun) && writeall(tail, 4);
+    if (!ok && regularfile && ftruncate(fd, written) != 0) {
+    }
 }
 
 } // namespace
@@ -147,8 +197,12 @@ void recordending(bool orderly) {
         flush();
     } else if (mode == Mode::Recording) {
         salvage();
-    } else if (mode == Mode::Opened) {
+    } else if (mode == Mode::Opened && regularfile) {
+        // Only a file the game made goes: never a device or a pipe.
         unlink(path.c_str());
+    } else if (mode == Mode::Replaying && orderly) {
+        // However a replay ends, it says how it came out.
+        std::printf("%s\n", replayline(replayresult()).c_str());
     }
     mode = Mode::Off;
 }
@@ -159,12 +213,16 @@ namespace {
 // Replaying.
 
 RecordFile record;
+EntryStream mainstream, tickstream;
+// The next entries of the main stream, decoded ahead as far as asked.
+Entry ahead[2];
+int aheadcount = 0;
+Entry tickentry;       // the tick entry at the front
+bool tickheld = false; // tickentry is read and not yet used up
 std::uint64_t seedofreplay = 0;
 Integer levelofreplay = 0;
-std::size_t at = 0;     // the next entry
-long stepsdone = 0;     // of a Steps entry at the front
-std::size_t tickat = 0; // the next tick entry
-long samedone = 0;      // of a Same entry at the front
+long stepsdone = 0; // of a Steps entry at the front
+long samedone = 0;  // of a Same entry at the front
 Long replayedtick = 0;
 FrameInput replayheld; // each key's held state as recorded
 ReplayResult result;
@@ -174,13 +232,28 @@ bool offsetknown = false;
 // How long a replay waiting for a recorded moment rests between looks at
 // the viewer's events.
 constexpr double idleslice = 20; // ms
+// The most events handed to the game at once: a step of a record may hold
+// any number of them, and they are run in parts of this many.
+constexpr std::size_t eventsatonce = 256;
 
-const Entry* front() {
-    return at < record.entries.size() ? &record.entries[at] : nullptr;
+// The entry k places ahead in the main stream (0 the front); none past its end.
+const Entry* peek(int k) {
+    while (aheadcount <= k) {
+        if (!nextentry(mainstream, ahead[aheadcount])) return nullptr;
+        ++aheadcount;
+    }
+    return &ahead[k];
 }
 
-long frames() {
-    return steps > 0 ? steps - 1 : 0;
+const Entry* front() {
+    return peek(0);
+}
+
+// The entry at the front is used up.
+void advance() {
+    if (aheadcount == 0) return;
+    ahead[0] = ahead[1];
+    --aheadcount;
 }
 
 // The game and the record part ways here: the state differs by now. The
@@ -195,15 +268,19 @@ void compare(const Entry& e, long frame) {
 }
 
 // Settles the record's end at the front, if it is there: its last hash, then
-// its end; a record cut short ends after its last whole step.
+// its end; a record cut short (by a crash, a lost display, a failed write)
+// ends after its last whole step.
 void settleend() {
     const Entry* e = front();
-    if (e && e->kind == EntryKind::Check && at + 1 < record.entries.size() &&
-        record.entries[at + 1].kind == EntryKind::End) {
-        compare(*e, frames());
-        ++at;
-        e = front();
+    if (e && e->kind == EntryKind::Check) {
+        const Entry* next = peek(1);
+        if (next && next->kind == EntryKind::End) {
+            compare(*e, frames());
+            advance();
+            e = front();
+        }
     }
+    if (!e) result.cut = true;
     if (!e || e->kind == EntryKind::End) result.over = true;
 }
 
@@ -217,44 +294,91 @@ void viewerkey(int ch) {
 // ---------------------------------------------------------------------------
 
 bool openrecord(const std::string& file, std::string& error) {
-    fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    // Opened without waiting: a FIFO nobody reads would hold the program up
+    // for ever before its window.
+    fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        error = errno == ENXIO ? "nothing reads it (a FIFO with no reader)" : std::strerror(errno);
+        if (fd >= 0) close(fd);
+        fd = -1;
         return false;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A reader that goes away or a file grown past its limit fails the
+    // write, which is said, instead of ending the game by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     path = file;
+    regularfile = S_ISREG(st.st_mode);
+    writefailed = false;
+    written = 0;
+    keptframes = 0;
     mode = Mode::Opened;
     atending(recordending);
     return true;
 }
 
 bool loadreplay(const std::string& file, std::string& error) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) {
+    // A FIFO with no writer must not hold the program up: it is opened
+    // without waiting, and reads as empty.
+    int in = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || fstat(in, &st) != 0) {
         error = std::string("cannot read it: ") + std::strerror(errno);
+        if (in >= 0) close(in);
         return false;
     }
-    std::string bytes;
+    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    if (S_ISDIR(st.st_mode)) {
+        close(in);
+        error = std::string("cannot read it: ") + std::strerror(EISDIR);
+        return false;
+    }
+    RecordReader r;
+    if (S_ISREG(st.st_mode)) {
+        // A file too large is refused before it is read.
+        if (std::uint64_t(st.st_size) > maxrecordbytes) {
+            close(in);
+            error = "larger than " + std::to_string(maxrecordbytes >> 20) +
+                    " MB, more than a record may be (" + std::to_string(st.st_size) + " bytes)";
+            return false;
+        }
+        r.file.blocks.reserve(std::size_t(st.st_size));
+    }
+    // Read a piece at a time, each checked as it comes: the verdict on a
+    // stream is given as soon as its bytes show it, never waiting for its end.
     char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
-    bool failed = std::ferror(in) != 0;
-    int why = errno;
-    std::fclose(in);
-    if (failed) {
-        error = std::string("cannot read it: ") + std::strerror(why);
-        return false;
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot read it: ") + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            ok = readdone(r, error);
+            break;
+        }
+        if (!readmore(r, chunk, std::size_t(n), error)) {
+            ok = false;
+            break;
+        }
     }
-    RecordFile f;
-    return readrecord(bytes, f, error) && beginreplay(std::move(f), error);
+    close(in);
+    return ok && beginreplay(std::move(r.file), error);
 }
 
 bool beginreplay(RecordFile file, std::string& error) {
     if (!applyrecordfields(file, seedofreplay, levelofreplay, error)) return false;
     record = std::move(file);
-    at = 0;
+    mainstream = entrystream(record, false);
+    tickstream = entrystream(record, true);
+    aheadcount = 0;
+    tickheld = false;
     stepsdone = 0;
-    tickat = 0;
     samedone = 0;
     replayedtick = 0;
     steps = 0;
@@ -262,6 +386,7 @@ bool beginreplay(RecordFile file, std::string& error) {
     replayheld = {};
     offsetknown = false;
     mode = Mode::Replaying;
+    atending(recordending);
     return true;
 }
 
@@ -284,7 +409,7 @@ bool replaying() {
 void startrecord(std::uint64_t seed, Integer firstlevel) {
     if (mode != Mode::Opened) return;
     std::string header = recordheader(recordfields(seed, firstlevel));
-    writeall(header.data(), header.size());
+    if (!writepart(header.data(), header.size())) writefailure();
     mode = Mode::Recording;
     steps = pendingsteps = pendingsame = 0;
     lasttick = 0;
@@ -316,16 +441,21 @@ void takeinput() {
         if (e->kind == EntryKind::Key) {
             int bit = keybit(int(e->arg / 2));
             if (bit < 0) return parted(); // a key the game never reads
-            in.known |= std::uint16_t(1u << bit);
-            if (e->arg % 2) in.held |= std::uint16_t(1u << bit);
+            std::uint16_t b = std::uint16_t(1u << bit);
+            in.known |= b;
+            in.held = std::uint16_t(e->arg % 2 ? in.held | b : in.held & ~b);
         } else if (e->kind == EntryKind::Event) {
             in.events.push_back({EventKind(e->arg), int(e->a), e->x, e->y});
         } else {
             break;
         }
-        ++at;
+        advance();
+        if (in.events.size() == eventsatonce) {
+            runinput(in);
+            in.events.clear();
+        }
     }
-    runinput(in);
+    if (!result.over) runinput(in);
 }
 
 void runinput(const FrameInput& in) {
@@ -370,28 +500,37 @@ bool keyread(int key) {
 
 Long gametick() {
     if (mode == Mode::Replaying) {
-        if (tickat >= record.ticks.size()) {
-            parted();
-            return replayedtick;
-        }
-        const Entry& e = record.ticks[tickat];
-        if (e.kind == EntryKind::Same) {
-            if (++samedone == e.arg) {
-                ++tickat;
-                samedone = 0;
+        // The record has come to its end in this frame (the game ended
+        // with the question up): the rest of it reads the last count.
+        if (result.over) return replayedtick;
+        if (!tickheld) {
+            if (!nextentry(tickstream, tickentry)) {
+                parted();
+                return replayedtick;
             }
+            tickheld = true;
+            samedone = 0;
+        }
+        if (tickentry.kind == EntryKind::Same) {
+            if (++samedone == tickentry.arg) tickheld = false;
         } else {
-            replayedtick = Long(std::uint32_t(std::int64_t(replayedtick) + e.arg));
-            ++tickat;
+            // The tick count wraps after 2^32 ms, as it did in the recorded game.
+            replayedtick =
+                Long(std::uint32_t(std::uint64_t(replayedtick) + std::uint64_t(tickentry.arg)));
+            tickheld = false;
         }
         if (!offsetknown) {
-            offset = double(gettickcount()) - replayedtick;
+            offset = tickdiff(gettickcount(), replayedtick);
             offsetknown = true;
         }
         // The replay goes on at the recorded pace: wait for the moment the
-        // tick count was read at, taking the viewer's events meanwhile.
-        for (double due = platformtime(replayedtick); gettickcount() < due;) {
-            restuntil(std::min(due, precisetickcount() + idleslice));
+        // tick count was read at, taking the viewer's events meanwhile. Tick
+        // counts are compared by their difference, so a record that runs
+        // across the wrap waits as anywhere else.
+        const double due = platformtime(replayedtick);
+        for (double left; (left = tickdiff(due, precisetickcount())) > 0;) {
+            // On a clock that moves only by waits nobody is watching: no slices.
+            restuntil(theclock().stopped ? due : precisetickcount() + std::min(left, idleslice));
             doevents();
         }
         return replayedtick;
@@ -414,14 +553,18 @@ double platformtime(double gametime) {
 
 bool askcontinue(const std::string& question) {
     if (mode == Mode::Replaying) {
+        // The recorded game may have ended with the question up (Esc, the
+        // close box, a signal): the replay ends here too.
         settleend();
+        if (result.over) return false;
         const Entry* e = front();
-        if (!e || e->kind != EntryKind::Answer) {
+        if (e->kind != EntryKind::Answer) {
             parted();
             return false;
         }
-        ++at;
-        return e->arg == 1;
+        bool yes = e->arg == 1;
+        advance();
+        return yes;
     }
     bool yes = askyesno(question);
     if (mode == Mode::Recording) put(Entry{EntryKind::Answer, yes ? 1 : 0});
@@ -442,7 +585,7 @@ void endstep() {
         const Entry* e = front();
         if (!e || e->kind != EntryKind::Steps) return parted();
         if (++stepsdone == e->arg) {
-            ++at;
+            advance();
             stepsdone = 0;
         }
         ++steps;
@@ -450,7 +593,7 @@ void endstep() {
             e = front();
             if (!e || e->kind != EntryKind::Check) return parted();
             compare(*e, frames() - 1);
-            ++at;
+            advance();
         }
         settleend();
     }
@@ -459,7 +602,11 @@ void endstep() {
 void endgame() {
     if (mode != Mode::Replaying) endprogram(0); // a record closes as the program ends
     settleend();
-    if (!result.over) parted(); // the record goes on where the game ended
+    if (!result.over) {
+        // The record goes on where the game ended: it parts here.
+        result.gameended = true;
+        parted();
+    }
 }
 
 ReplayResult replayresult() {
@@ -473,12 +620,20 @@ bool replayover() {
 }
 
 std::string replayline(const ReplayResult& r) {
-    if (r.firstdiff < 0) return "replay: " + std::to_string(r.frames) + " frames, state matches";
-    return "replay: state differs from frame " + std::to_string(r.firstdiff);
+    const std::string n = std::to_string(r.frames);
+    if (r.firstdiff >= 0) {
+        std::string line = "replay: state differs from frame " + std::to_string(r.firstdiff);
+        return r.gameended ? line + ": the game ended there, and the record goes on" : line;
+    }
+    if (!r.over) return "replay: stopped at frame " + n + ", before the record's end";
+    if (r.cut)
+        return "replay: the record was cut short at frame " + n + ", the state matches up to it";
+    return "replay: " + n + " frames, state matches";
 }
 
 int replaystatus(const ReplayResult& r) {
-    return r.firstdiff < 0 ? 0 : 3;
+    if (r.firstdiff >= 0) return 3;
+    return r.over && r.cut ? 4 : 0;
 }
 
 // ---------------------------------------------------------------------------

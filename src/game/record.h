@@ -55,7 +55,8 @@ void closerecord();
 // What the program's end does to a record being written: in good order
 // (orderly) its last hash and its end are written; broken off (a crash, a
 // lost display) it keeps its whole steps, written without allocating. A
-// record whose game never began is removed.
+// record whose game never began is removed. A replay ended in good order
+// prints its line.
 void recordending(bool orderly);
 
 // The game's ways in.
@@ -85,15 +86,21 @@ void endgame();
 
 // How a replay came out: the frames that ran, the first frame at which the
 // game was seen to part from the record (-1 when it never did), and whether
-// it is over.
+// it is over; whether the record ran out without its end entry (the recorded
+// program broke off, or its writes failed), and whether the game ended where
+// the record goes on.
 struct ReplayResult {
     long frames = 0;
     long firstdiff = -1;
     bool over = false;
+    bool cut = false;
+    bool gameended = false;
 };
 ReplayResult replayresult();
 bool replayover();
-// The line a replay ends with, and its exit status (0 matched, 3 parted).
+// The line a replay ends with, and its exit status: 0 when it played to the
+// record's end and matched (or was stopped before it), 3 when the game parted
+// from the record, 4 when the record was cut short and matched as far as it goes.
 std::string replayline(const ReplayResult& r);
 int replaystatus(const ReplayResult& r);
 

@@ -94,64 +94,217 @@ bool number(const std::string& s, long lo, long hi, long& v) {
     return v >= lo && v <= hi;
 }
 
-// Reads the entries of one block's bytes; false on bytes that are no entry,
-// or an entry of the other stream.
-bool readentries(Cursor c, bool ticks, std::vector<Entry>& out) {
-    while (c.p != c.end) {
-        std::uint8_t tag = *c.p++;
-        Entry e;
-        e.kind = EntryKind(tag & 7);
-        std::uint64_t arg = tag >> 3;
-        if (arg == inlinelimit) arg = c.varint();
-        if (!c.ok) return false;
-        if ((e.kind == EntryKind::Tick || e.kind == EntryKind::Same) != ticks) return false;
-        switch (e.kind) {
-        case EntryKind::Same:
-        case EntryKind::Steps:
-            if (arg == 0 || arg > (1u << 31)) return false;
-            e.arg = std::int64_t(arg);
+// Decodes the entry at the cursor; false on bytes that are no entry, or an
+// entry of the other stream.
+bool decodeentry(Cursor& c, bool ticks, Entry& e) {
+    if (c.p == c.end) return false;
+    std::uint8_t tag = *c.p++;
+    e = Entry{};
+    e.kind = EntryKind(tag & 7);
+    std::uint64_t arg = tag >> 3;
+    if (arg == inlinelimit) arg = c.varint();
+    if (!c.ok) return false;
+    if ((e.kind == EntryKind::Tick || e.kind == EntryKind::Same) != ticks) return false;
+    switch (e.kind) {
+    case EntryKind::Same:
+    case EntryKind::Steps:
+        if (arg == 0 || arg > (1u << 31)) return false;
+        e.arg = std::int64_t(arg);
+        break;
+    case EntryKind::Tick:
+        e.arg = unzigzag(arg);
+        break;
+    case EntryKind::Key:
+        if (arg > 511) return false;
+        e.arg = std::int64_t(arg);
+        break;
+    case EntryKind::Event:
+        e.arg = std::int64_t(arg);
+        switch (EventKind(arg)) {
+        case EventKind::Down:
+        case EventKind::Press:
+            e.a = std::int64_t(c.varint());
+            if (e.a > 0xFFFF) return false;
             break;
-        case EntryKind::Tick:
-            e.arg = unzigzag(arg);
-            break;
-        case EntryKind::Key:
-            if (arg > 511) return false;
-            e.arg = std::int64_t(arg);
-            break;
-        case EntryKind::Event:
-            e.arg = std::int64_t(arg);
-            switch (EventKind(arg)) {
-            case EventKind::Down:
-            case EventKind::Press:
-                e.a = std::int64_t(c.varint());
-                if (e.a > 0xFFFF) return false;
-                break;
-            case EventKind::Click:
-                e.a = std::int64_t(c.varint());
-                e.x = c.real();
-                e.y = c.real();
-                if (e.a > 0xFF) return false;
-                break;
-            default:
-                return false;
-            }
-            break;
-        case EntryKind::Answer:
-            if (arg > 1) return false;
-            e.arg = std::int64_t(arg);
-            break;
-        case EntryKind::Check:
-            if (arg != 0) return false;
-            e.hash = c.fixed(8);
-            break;
-        case EntryKind::End:
-            if (arg != 0) return false;
+        case EventKind::Click:
+            e.a = std::int64_t(c.varint());
+            e.x = c.real();
+            e.y = c.real();
+            if (e.a > 0xFF) return false;
             break;
         default:
             return false;
         }
-        if (!c.ok) return false;
-        out.push_back(e);
+        break;
+    case EntryKind::Answer:
+        if (arg > 1) return false;
+        e.arg = std::int64_t(arg);
+        break;
+    case EntryKind::Check:
+        if (arg != 0) return false;
+        e.hash = c.fixed(8);
+        break;
+    case EntryKind::End:
+        if (arg != 0) return false;
+        break;
+    default:
+        return false;
+    }
+    return c.ok;
+}
+
+// A block's parts: where its payload lies, and in it where the tick entries
+// end and the others begin.
+struct BlockParts {
+    const std::uint8_t* ticks;
+    const std::uint8_t* split;
+    const std::uint8_t* end;
+};
+
+// Finds a block's parts in a payload; false when its tick length runs over it.
+bool blockparts(const std::uint8_t* data, std::size_t length, BlockParts& b) {
+    Cursor c{data, data + length};
+    std::uint64_t ticklength = c.varint();
+    if (!c.ok || ticklength > std::uint64_t(c.end - c.p)) return false;
+    b = {c.p, c.p + ticklength, c.end};
+    return true;
+}
+
+std::string at(std::size_t byte) {
+    return std::to_string(byte);
+}
+
+// Reads one whole line of the header; false on an error. The first line
+// and another format version are told at once; the rest once the checksum
+// line has come.
+bool headerline(RecordReader& r, std::size_t start, std::size_t nl, std::string& error) {
+    const std::string line = r.header.substr(start, nl - start);
+    const std::size_t number1 = ++r.lines; // counted from 1
+    if (number1 == 1 && line != firstline) {
+        error = "not a Zoff replay";
+        return false;
+    }
+    // Another version may lay out the rest otherwise: it is named first.
+    long version = 0;
+    const bool versionline =
+        line.compare(0, 8, "version ") == 0 && number(line.substr(8), 0, 1000000, version);
+    if (number1 == 2 && versionline && version != recordversion) {
+        error = "a replay of format version " + std::to_string(version) +
+                ", and this program reads only version " + std::to_string(recordversion);
+        return false;
+    }
+    if (number1 == 2) r.versionline = versionline;
+    if (line.compare(0, 4, "crc ") != 0) {
+        if (number1 > 2) r.file.fields.emplace_back(line, std::string());
+        return true;
+    }
+    char want[16];
+    std::snprintf(want, sizeof want, "%08x", unsigned(crc32of(r.header.data(), start)));
+    if (line.substr(4) != want) {
+        error = "corrupt: its header fails its checksum";
+        return false;
+    }
+    if (!r.versionline || number1 < 3) {
+        error = "corrupt: its header names no format version";
+        return false;
+    }
+    for (std::size_t i = 0; i < r.file.fields.size(); ++i) {
+        auto& [name, value] = r.file.fields[i];
+        std::size_t blank = name.find(' ');
+        if (blank == std::string::npos || blank == 0) {
+            error = "corrupt: header line " + std::to_string(i + 3) + " is not \"name value\"";
+            return false;
+        }
+        value = name.substr(blank + 1);
+        name.resize(blank);
+    }
+    r.inheader = false;
+    return true;
+}
+
+// Reads the header's lines as far as they have come; what follows the header
+// is left in rest.
+bool readheader(RecordReader& r, std::string& error, std::string& rest) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < r.lines; ++i) start = r.header.find('\n', start) + 1;
+    while (r.inheader) {
+        std::size_t nl = r.header.find('\n', start);
+        if (nl == std::string::npos || nl > maxheader) break;
+        if (!headerline(r, start, nl, error)) return false;
+        start = nl + 1;
+    }
+    if (r.inheader) {
+        // As early as the first bytes show it: not ours.
+        std::size_t n = std::min(r.header.size(), std::strlen(firstline) + 1);
+        if (r.lines == 0 &&
+            std::string(firstline).append("\n").compare(0, n, r.header, 0, n) != 0) {
+            error = "not a Zoff replay";
+            return false;
+        }
+        if (r.header.size() > maxheader) {
+            error = "corrupt: its header has no end";
+            return false;
+        }
+        return true;
+    }
+    rest = r.header.substr(start);
+    r.header.resize(start);
+    return true;
+}
+
+// Reads the whole blocks that have come since the last; false on an error.
+bool readblocks(RecordReader& r, std::string& error) {
+    const std::string& bytes = r.file.blocks;
+    const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t offset = r.header.size(); // where the blocks begin in the file
+    while (r.checked < bytes.size()) {
+        const std::size_t byte = offset + r.checked;
+        if (r.file.ended) {
+            error = "corrupt: bytes follow its end, at byte " + at(byte);
+            return false;
+        }
+        Cursor c{base + r.checked, base + bytes.size()};
+        std::uint64_t length = c.varint();
+        if (!c.ok) {
+            // A length cut off by the bytes not yet come, or one too long to be one.
+            if (bytes.size() - r.checked < 10) return true;
+            error = "corrupt: the block at byte " + at(byte) + " has no valid length";
+            return false;
+        }
+        if (length > maxrecordbytes) {
+            error = "corrupt: the block at byte " + at(byte) + " claims " + std::to_string(length) +
+                    " bytes, more than a record may hold";
+            return false;
+        }
+        if (std::uint64_t(c.end - c.p) < length + 4) return true; // the rest is still to come
+        const std::uint8_t* data = c.p;
+        c.p += length;
+        std::uint32_t crc = std::uint32_t(c.fixed(4));
+        if (crc != crc32of(data, length)) {
+            error = "corrupt: the block at byte " + at(byte) + " fails its checksum";
+            return false;
+        }
+        BlockParts b{};
+        bool good = blockparts(data, length, b);
+        Entry e;
+        for (Cursor t{b.ticks, b.split}; good && t.p != t.end;) good = decodeentry(t, true, e);
+        for (Cursor m{b.split, b.end}; good && m.p != m.end;) {
+            good = decodeentry(m, false, e);
+            if (!good) break;
+            r.stepped = r.stepped || e.kind == EntryKind::Steps;
+            if (e.kind == EntryKind::End) {
+                if (m.p != m.end) {
+                    error = "corrupt: entries follow its end, in the block at byte " + at(byte);
+                    return false;
+                }
+                r.file.ended = true;
+            }
+        }
+        if (!good) {
+            error = "corrupt: the block at byte " + at(byte) + " holds no valid entries";
+            return false;
+        }
+        r.checked = std::size_t(c.p - base);
     }
     return true;
 }
@@ -225,116 +378,93 @@ std::string recordblock(const std::string& ticks, const std::string& entries) {
     return out;
 }
 
-bool readrecord(const std::string& bytes, RecordFile& out, std::string& error) {
-    out = {};
-    // The header: lines up to and including the crc line.
-    std::size_t pos = 0;
-    std::vector<std::string> lines;
-    bool crcline = false;
-    while (!crcline) {
-        std::size_t nl = bytes.find('\n', pos);
-        if (nl == std::string::npos || nl > maxheader) {
-            if (lines.empty() && bytes.compare(0, std::strlen(firstline), firstline) != 0)
-                error = "not a Zoff replay";
-            else if (nl == std::string::npos && bytes.size() <= maxheader)
-                error = "truncated: it ends inside its header";
-            else
-                error = "corrupt: its header has no end";
-            return false;
-        }
-        std::string line = bytes.substr(pos, nl - pos);
-        if (lines.empty() && line != firstline) {
-            error = "not a Zoff replay";
-            return false;
-        }
-        // Another version may lay out the rest otherwise: it is named first.
-        long version = 0;
-        if (lines.size() == 1 && line.compare(0, 8, "version ") == 0 &&
-            number(line.substr(8), 0, 1000000, version) && version != recordversion) {
-            error = "a replay of format version " + std::to_string(version) +
-                    ", and this program reads only version " + std::to_string(recordversion);
-            return false;
-        }
-        if (line.compare(0, 4, "crc ") == 0) {
-            crcline = true;
-            char want[16];
-            std::snprintf(want, sizeof want, "%08x", unsigned(crc32of(bytes.data(), pos)));
-            if (line.substr(4) != want) {
-                error = "corrupt: its header fails its checksum";
-                return false;
-            }
-        }
-        lines.push_back(line);
-        pos = nl + 1;
-    }
-    long version = 0;
-    if (lines.size() < 2 || lines[1].compare(0, 8, "version ") != 0 ||
-        !number(lines[1].substr(8), 0, 1000000, version)) {
-        error = "corrupt: its header names no format version";
+bool readmore(RecordReader& r, const char* data, std::size_t n, std::string& error) {
+    if (n > maxrecordbytes - std::min(r.taken, maxrecordbytes)) {
+        error = "larger than " + std::to_string(maxrecordbytes >> 20) +
+                " MB, more than a record may be";
         return false;
     }
-    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
-        std::size_t blank = lines[i].find(' ');
-        if (blank == std::string::npos || blank == 0) {
-            error = "corrupt: header line " + std::to_string(i + 1) + " is not \"name value\"";
-            return false;
-        }
-        out.fields.emplace_back(lines[i].substr(0, blank), lines[i].substr(blank + 1));
+    r.taken += n;
+    if (r.inheader) {
+        r.header.append(data, n);
+        std::string rest;
+        if (!readheader(r, error, rest)) return false;
+        if (r.inheader) return true;
+        r.file.blocks += rest;
+    } else {
+        r.file.blocks.append(data, n);
     }
+    return readblocks(r, error);
+}
 
-    // The blocks.
-    const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    Cursor c{base + pos, base + bytes.size()};
-    bool ended = false;
-    while (c.p != c.end) {
-        std::size_t at = std::size_t(c.p - base);
-        if (ended) {
-            error = "corrupt: bytes follow its end, at byte " + std::to_string(at);
-            return false;
-        }
-        std::uint64_t length = c.varint();
-        if (!c.ok || length > std::uint64_t(c.end - c.p) ||
-            c.end - c.p - std::int64_t(length) < 4) {
-            error = "truncated: it ends inside the block at byte " + std::to_string(at);
-            return false;
-        }
-        const std::uint8_t* data = c.p;
-        c.p += length;
-        std::uint32_t crc = std::uint32_t(c.fixed(4));
-        if (crc != crc32of(data, length)) {
-            error = "corrupt: the block at byte " + std::to_string(at) + " fails its checksum";
-            return false;
-        }
-        std::size_t before = out.entries.size();
-        Cursor payload{data, data + length};
-        std::uint64_t ticklength = payload.varint();
-        bool good = payload.ok && ticklength <= std::uint64_t(payload.end - payload.p);
-        if (good) {
-            const std::uint8_t* split = payload.p + ticklength;
-            good = readentries(Cursor{payload.p, split}, true, out.ticks) &&
-                   readentries(Cursor{split, payload.end}, false, out.entries);
-        }
-        if (!good) {
-            error = "corrupt: the block at byte " + std::to_string(at) + " holds no valid entries";
-            return false;
-        }
-        for (std::size_t i = before; i < out.entries.size(); ++i)
-            if (out.entries[i].kind == EntryKind::End) {
-                if (i + 1 != out.entries.size()) {
-                    error = "corrupt: entries follow its end, in the block at byte " +
-                            std::to_string(at);
-                    return false;
-                }
-                ended = true;
-            }
+bool readdone(RecordReader& r, std::string& error) {
+    if (r.inheader) {
+        error = r.lines == 0 ? "not a Zoff replay" : "truncated: it ends inside its header";
+        return false;
+    }
+    if (r.checked < r.file.blocks.size()) {
+        error = "truncated: it ends inside the block at byte " + at(r.header.size() + r.checked);
+        return false;
     }
     // A run that ended before its first step may be replayed; one cut off
     // before any step was kept holds nothing to show.
-    bool stepped = ended;
-    for (const Entry& e : out.entries) stepped = stepped || e.kind == EntryKind::Steps;
-    if (!stepped) {
+    if (!r.stepped && !r.file.ended) {
         error = "holds no recorded frame";
         return false;
     }
     return true;
+}
+
+bool readrecord(const std::string& bytes, RecordFile& out, std::string& error) {
+    RecordReader r;
+    r.file.blocks.reserve(bytes.size());
+    bool ok = readmore(r, bytes.data(), bytes.size(), error) && readdone(r, error);
+    out = ok ? std::move(r.file) : RecordFile{};
+    return ok;
+}
+
+EntryStream entrystream(const RecordFile& f, bool ticks) {
+    EntryStream s;
+    s.blocks = &f.blocks;
+    s.ticks = ticks;
+    return s;
+}
+
+bool nextentry(EntryStream& s, Entry& e) {
+    while (s.p == s.end) {
+        // The next block's part of this stream.
+        if (!s.blocks || s.next >= s.blocks->size()) return false;
+        const auto* base = reinterpret_cast<const std::uint8_t*>(s.blocks->data());
+        Cursor c{base + s.next, base + s.blocks->size()};
+        std::uint64_t length = c.varint();
+        BlockParts b{};
+        if (!c.ok || std::uint64_t(c.end - c.p) < length + 4 || !blockparts(c.p, length, b))
+            return false;
+        s.next = std::size_t(c.p + length + 4 - base);
+        s.p = s.ticks ? b.ticks : b.split;
+        s.end = s.ticks ? b.split : b.end;
+    }
+    Cursor c{s.p, s.end};
+    if (!decodeentry(c, s.ticks, e)) return false;
+    s.p = c.p;
+    return true;
+}
+
+std::vector<Entry> entriesof(const RecordFile& f, bool ticks) {
+    std::vector<Entry> out;
+    EntryStream s = entrystream(f, ticks);
+    for (Entry e; nextentry(s, e);) out.push_back(e);
+    return out;
+}
+
+RecordFile makerecord(const std::vector<std::pair<std::string, std::string>>& fields,
+                      const std::vector<Entry>& ticks, const std::vector<Entry>& entries) {
+    std::string t, m;
+    for (const Entry& e : ticks) encodeentry(e, t);
+    for (const Entry& e : entries) encodeentry(e, m);
+    RecordFile f;
+    f.fields = fields;
+    f.blocks = recordblock(t, m);
+    for (const Entry& e : entries) f.ended = f.ended || e.kind == EntryKind::End;
+    return f;
 }

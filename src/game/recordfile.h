@@ -18,6 +18,7 @@
 // follows as a varint), then what the kind carries. Events are kept by what
 // they mean to the game: key codes, characters, playfield positions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -51,10 +52,15 @@ struct Entry {
     std::uint64_t hash = 0;
 };
 
+// Records are read up to this size. A ten-minute game takes about 185 KB, so
+// this holds days of play, and a replay's memory stays bounded whatever a file
+// holds: its bytes once, and the entries decoded one at a time as they play.
+constexpr std::size_t maxrecordbytes = std::size_t(64) << 20;
+
 struct RecordFile {
     std::vector<std::pair<std::string, std::string>> fields; // the header's named values
-    std::vector<Entry> ticks;                                // Tick and Same entries
-    std::vector<Entry> entries;                              // the others
+    std::string blocks; // the blocks as read, every one whole, checked and its entries valid
+    bool ended = false; // it holds its end entry: the game ended in good order
 };
 
 // The header's text for these named values (names without blanks, values
@@ -69,6 +75,44 @@ void encodeentry(const Entry& e, std::string& out);
 // One block holding these tick entries' and other entries' bytes.
 std::string recordblock(const std::string& ticks, const std::string& entries);
 
-// Reads a whole record file's bytes. On failure returns false and says in
-// error, in a few words, what is wrong ("not a Zoff replay", "truncated: ...").
+// Reads a record as its bytes come in, from a file or a stream that may never
+// end: each piece is checked as far as it goes, so a file that is not a
+// record, or is damaged, is told as soon as its bytes show it, and no more
+// than maxrecordbytes are ever taken.
+struct RecordReader {
+    RecordFile file;
+    std::string header;       // the header's bytes while it is read
+    bool inheader = true;     // the header's crc line has not come yet
+    std::size_t lines = 0;    // the header's lines read whole
+    bool versionline = false; // its second line names a format version
+    std::size_t taken = 0;    // bytes taken in all
+    std::size_t checked = 0;  // bytes of file.blocks read as whole blocks
+    bool stepped = false;     // a step of the game is in it
+};
+// Takes the next n bytes. False, with what is wrong in error in a few words
+// ("not a Zoff replay", "corrupt: ..."), once the bytes so far show they are
+// no good record.
+bool readmore(RecordReader& r, const char* data, std::size_t n, std::string& error);
+// The bytes have all come: false, with the reason, if they are no whole record.
+bool readdone(RecordReader& r, std::string& error);
+// Reads a whole record file's bytes at once.
 bool readrecord(const std::string& bytes, RecordFile& out, std::string& error);
+
+// One of a record's two streams of entries (the tick entries, or the others),
+// decoded one at a time in the order they were written.
+struct EntryStream {
+    const std::string* blocks = nullptr;
+    bool ticks = false;
+    std::size_t next = 0; // where the next block begins in blocks
+    const std::uint8_t* p = nullptr;
+    const std::uint8_t* end = nullptr; // this block's part of the stream
+};
+EntryStream entrystream(const RecordFile& f, bool ticks);
+// The stream's next entry; false at its end.
+bool nextentry(EntryStream& s, Entry& e);
+
+// A whole stream as a list, and a record made of lists (for tests and tools
+// that look into records or make them).
+std::vector<Entry> entriesof(const RecordFile& f, bool ticks);
+RecordFile makerecord(const std::vector<std::pair<std::string, std::string>>& fields,
+                      const std::vector<Entry>& ticks, const std::vector<Entry>& entries);

@@ -2,7 +2,6 @@
 #include "game/startup.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "audio/music.h"
 #include "game/bombs.h"
@@ -168,7 +167,7 @@ void pacingwait() {
     if (paused != 0) {
         // Nothing moves until a key comes: wait for one instead of going
         // round the loop for nothing, a little at a time.
-        waitevent(platformtime(gametick() + pausedwait));
+        waitevent(platformtime(gametick() + double(pausedwait)));
         return;
     }
     // Every frame of a batch has the same deadline; a late frame goes on at
@@ -195,8 +194,7 @@ void Form1_Load() {
     startrecord(seed, firstlevel);
     startup(seed, firstlevel);
     // A replay ends between two frames, where the record ends or the game parts from it.
+    // Its line is printed as the program ends.
     while (!replayover()) frame();
-    ReplayResult r = replayresult();
-    if (r.firstdiff >= 0) std::fprintf(stderr, "zoff: %s\n", replayline(r).c_str());
-    endprogram(replaystatus(r));
+    endprogram(replaystatus(replayresult()));
 }

@@ -2,6 +2,7 @@
 // animated title, the two game choices, Esc, and the press animation every
 // clickable label of the menu shares.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -145,10 +146,12 @@ Long titletick; // the tick count of the title frame shown last
 } // namespace
 
 Long nexttitlechange(Long t) {
+    // The count wraps after 2^32 ms: step it round the wrap.
+    auto after = [t](int k) { return Long(std::uint32_t(std::uint32_t(t) + std::uint32_t(k))); };
     int n = titleframe(t);
-    Long u = t + 1;
-    while (titleframe(u) == n && u - t < 100) ++u;
-    return u;
+    int k = 1;
+    while (titleframe(after(k)) == n && k < 100) ++k;
+    return after(k);
 }
 
 void menupass() {

@@ -41,15 +41,15 @@ void realsleep(double ms) {
 }
 
 void realwait(double deadline) {
-    if (realtick() >= deadline) return;
     // The moment the awaited tick begins, on the nanosecond clock: the tick
     // count now and the whole milliseconds still to go.
     std::int64_t ns = nanos();
-    double togo = std::ceil(deadline) - double(wrapped(ns / 1'000'000));
+    double togo = std::ceil(tickdiff(deadline, double(wrapped(ns / 1'000'000))));
+    if (togo <= 0) return;
     std::int64_t due = (ns / 1'000'000 + std::int64_t(togo)) * 1'000'000;
     if (due - wakemargin > ns)
         std::this_thread::sleep_until(origin + std::chrono::nanoseconds(due - wakemargin));
-    while (realtick() < deadline) {
+    while (nanos() < due) {
     }
 }
 
@@ -61,6 +61,14 @@ const Clock realclock{realtick, realprecise, realsleep, realwait, realeventwait,
 const Clock* current = &realclock;
 
 } // namespace
+
+double tickdiff(double a, double b) {
+    constexpr double span = 4294967296.0, half = 2147483648.0;
+    double d = std::fmod(a - b, span); // in (-span, span)
+    if (d >= half) d -= span;
+    if (d < -half) d += span;
+    return d;
+}
 
 void useclock(const Clock* c) {
     current = c ? c : &realclock;

@@ -10,6 +10,12 @@ Long gettickcount();
 // The tick count with the part of the millisecond gone by: gettickcount()
 // is its whole part.
 double precisetickcount();
+// How far tick count a lies after b, in milliseconds (negative when before).
+// The count wraps, so two counts are compared only by their difference,
+// taken round the wrap: right for any two less than 24.8 days apart, which
+// a game running across 2^31 or 2^32 ms needs. a and b may carry a part of
+// a millisecond, and may lie outside Long's range (a count plus a wait).
+double tickdiff(double a, double b);
 // Sleeps ms milliseconds.
 void sleepms(int ms);
 // Returns once the tick count has reached deadline, at once when it has:

@@ -165,6 +165,8 @@ bool runbox(Window& w, const std::string& question) {
             if (e.key.keysym.sym == SDLK_y) answer = 1;
             if (e.key.keysym.sym == SDLK_n) answer = 2;
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) answer = 1;
+            // Esc ends the program here too, the question unanswered.
+            if (e.key.keysym.sym == SDLK_ESCAPE) endprogram(0);
             break;
         case SDL_KEYUP:
             notekey(e.key.keysym.scancode, false);

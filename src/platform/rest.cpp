@@ -23,7 +23,8 @@ void presentdue(std::vector<Window*>& tried, double deadline = infinity) {
         if (!n || !due(*n, now) || std::find(tried.begin(), tried.end(), w) != tried.end())
             continue;
         tried.push_back(w);
-        double left = deadline == infinity ? infinity : std::ceil(deadline) - precisetickcount();
+        double left =
+            deadline == infinity ? infinity : std::ceil(tickdiff(deadline, precisetickcount()));
         // Twice what presents cost lately, and the wait's own margin: a
         // present that runs over would make the frame late. On a clock that
         // stands still while we work a present always fits.
@@ -47,11 +48,17 @@ double untilnextdue(const std::vector<Window*>& tried) {
     return next;
 }
 
+// The whole milliseconds from now until the tick count reaches deadline,
+// compared round the wrap (0 or less once it has).
+double ticksleft(double deadline) {
+    return std::ceil(tickdiff(deadline, precisetickcount()));
+}
+
 } // namespace
 
 void restuntil(double deadline) {
     // A frame that ends late goes on at once, and shows nothing.
-    if (gettickcount() >= deadline) return;
+    if (tickdiff(deadline, gettickcount()) <= 0) return;
     lastrest = msrunning();
     std::vector<Window*> tried;
     for (;;) {
@@ -59,7 +66,7 @@ void restuntil(double deadline) {
         // Sleep until the next present is due, if that comes before the
         // deadline; else to the deadline itself.
         double next = untilnextdue(tried);
-        double left = std::ceil(deadline) - precisetickcount();
+        double left = ticksleft(deadline);
         if (next < 0 || next >= left - 0.5) break;
         theclock().sleep(next);
     }
@@ -81,7 +88,7 @@ void waitevent(double deadline) {
     std::vector<Window*> tried;
     presentdue(tried);
     for (;;) {
-        double left = std::ceil(deadline) - precisetickcount();
+        double left = ticksleft(deadline);
         if (left <= 0) break;
         double next = untilnextdue(tried);
         double wait = next >= 0 ? std::min(next, left) : left;

@@ -3,6 +3,7 @@
 // written again. The bytes are tried three ways: as a whole file, after a
 // good header, and as the two streams of one good block, so the entries are
 // reached past the checksums too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,14 +26,31 @@ bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
 
 // What was read, written again and read back, is what was read.
 void roundtrip(const RecordFile& f) {
-    std::string ticks, entries;
-    for (const Entry& e : f.ticks) encodeentry(e, ticks);
-    for (const Entry& e : f.entries) encodeentry(e, entries);
+    const std::vector<Entry> ticks = entriesof(f, true), entries = entriesof(f, false);
+    std::string t, m;
+    for (const Entry& e : ticks) encodeentry(e, t);
+    for (const Entry& e : entries) encodeentry(e, m);
     RecordFile back;
     std::string error;
-    if (!readrecord(recordheader(f.fields) + recordblock(ticks, entries), back, error) ||
-        !same(f.ticks, back.ticks) || !same(f.entries, back.entries) || f.fields != back.fields)
+    if (!readrecord(recordheader(f.fields) + recordblock(t, m), back, error) ||
+        !same(ticks, entriesof(back, true)) || !same(entries, entriesof(back, false)) ||
+        f.fields != back.fields || f.ended != back.ended)
         std::abort();
+}
+
+// Read a piece at a time, a record comes out as read at once: the same
+// verdict, the same entries.
+void piecewise(const std::string& bytes, std::size_t piece) {
+    RecordFile whole;
+    std::string error, error2;
+    bool ok = readrecord(bytes, whole, error);
+    RecordReader r;
+    bool ok2 = true;
+    for (std::size_t at = 0; ok2 && at < bytes.size(); at += piece)
+        ok2 = readmore(r, bytes.data() + at, std::min(piece, bytes.size() - at), error2);
+    ok2 = ok2 && readdone(r, error2);
+    if (ok != ok2 || (!ok && error != error2)) std::abort();
+    if (ok && (r.file.blocks != whole.blocks || r.file.fields != whole.fields)) std::abort();
 }
 
 void tryread(const std::string& bytes) {
@@ -51,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string header = recordheader({{"seed", "1"}, {"players", "2"}});
     tryread(bytes);
     tryread(header + bytes);
+    piecewise(header + bytes, size % 7 + 1);
     if (size > 0) {
         std::size_t split = data[0] % size;
         tryread(header + recordblock(bytes.substr(1, split), bytes.substr(1 + split)));

@@ -1,6 +1,7 @@
 // The simulated clock: it stands still while the program works, and every
 // sleep and wait jumps to its end at once.
 #include <cmath>
+#include <cstdint>
 
 #include "headless/headless.h"
 #include "platform/clock.h"
@@ -17,13 +18,19 @@ double precise() {
     return simtime;
 }
 
-void sleep(double ms) {
-    if (ms > 0) simtime += Long(std::ceil(ms));
+// The count moves on as the real one does, wrapping after 2^32 ms.
+void moveby(double ms) {
+    simtime = Long(std::uint32_t(std::uint64_t(simtime) + std::uint64_t(ms)));
 }
 
-// The first whole millisecond at or after the deadline.
+void sleep(double ms) {
+    if (ms > 0) moveby(std::ceil(ms));
+}
+
+// The first whole millisecond at or after the deadline, round the wrap.
 void waitfor(double deadline) {
-    if (simtime < deadline) simtime = Long(std::ceil(deadline));
+    double left = tickdiff(deadline, simtime);
+    if (left > 0) moveby(std::ceil(left));
 }
 
 // An event wait ends at once, as if one had come: what is queued is taken
@@ -42,7 +49,7 @@ void simulateclock(Long t) {
 }
 
 void advanceclock(Long ms) {
-    simtime += ms;
+    if (ms > 0) moveby(ms);
 }
 
 void realclock() {
