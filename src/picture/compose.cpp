@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 Rect intersect(Rect a, Rect b) {
@@ -227,18 +228,21 @@ Control* hit(const Window& w, const Control* parent, int px, int py, Rect clip, 
 }
 
 // A cheap fingerprint of everything that changes what a control looks like,
-// but where it is and what is painted on its surface.
-std::size_t lookof(const Control& c) {
-    std::size_t h = std::size_t(c.parent);
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    mix(std::size_t(c.kind) | std::size_t(c.visible) << 4 | std::size_t(c.alignment) << 5);
+// but where it is and what is painted on its surface. 64 bits wide where
+// size_t is 32 (a web page's), so the colours and the gauge's range all count.
+std::uint64_t lookof(const Control& c) {
+    using u64 = std::uint64_t;
+    auto ptr = [](const void* p) { return u64(reinterpret_cast<std::uintptr_t>(p)); };
+    u64 h = ptr(c.parent);
+    auto mix = [&h](u64 v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(u64(c.kind) | u64(c.visible) << 4 | u64(c.alignment) << 5);
     if (!c.caption.empty()) mix(std::hash<std::string>()(c.caption));
     mix(std::hash<std::string>()(c.font.family) ^ std::hash<double>()(c.font.points));
-    mix(std::size_t(std::uint32_t(c.forecolor)) | std::size_t(std::uint32_t(c.backcolor)) << 32);
-    mix(std::size_t(c.picture));
-    mix(std::size_t(std::uint32_t(c.value)) ^ std::size_t(std::uint32_t(c.min)) << 16 ^
-        std::size_t(std::uint32_t(c.max)) << 40);
-    mix(std::size_t(c.surface));
+    mix(u64(std::uint32_t(c.forecolor)) | u64(std::uint32_t(c.backcolor)) << 32);
+    mix(ptr(c.picture));
+    mix(u64(std::uint32_t(c.value)) ^ u64(std::uint32_t(c.min)) << 16 ^
+        u64(std::uint32_t(c.max)) << 40);
+    mix(ptr(c.surface));
     return h;
 }
 

@@ -2,6 +2,7 @@
 // changed since it was last shown. Plain C++ over pictures, surfaces and text
 // masks, with no SDL: whatever shows the pictures can use it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ Control* controlat(const Window& w, int x, int y, Rect& box);
 // and the window's colour.
 struct Seen {
     const Control* control = nullptr;
-    std::size_t look = 0;
+    std::uint64_t look = 0;
     Rect reach;
 };
 struct Looks {

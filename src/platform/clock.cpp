@@ -6,7 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <thread>
+
+#include "platform/host.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ double realprecise() {
 }
 
 void realsleep(double ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+    hostsleep(ms);
 }
 
 void realwait(double deadline) {
@@ -47,8 +48,7 @@ void realwait(double deadline) {
     double togo = std::ceil(tickdiff(deadline, double(wrapped(ns / 1'000'000))));
     if (togo <= 0) return;
     std::int64_t due = (ns / 1'000'000 + std::int64_t(togo)) * 1'000'000;
-    if (due - wakemargin > ns)
-        std::this_thread::sleep_until(origin + std::chrono::nanoseconds(due - wakemargin));
+    if (due - wakemargin > ns) hostsleep(double(due - wakemargin - ns) / 1e6);
     while (nanos() < due) {
     }
 }

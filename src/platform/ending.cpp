@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "platform/host.h"
 #include "platform/trace.h"
 
 namespace {
@@ -41,10 +42,7 @@ void endprogram(int status) {
     TRACE("ending\n");
     runending(true);
     std::fflush(nullptr);
-    // The system takes back the windows, the sound device and the rest.
-    // Shutting SDL down first (waiting for its audio thread, closing the
-    // display) took from a few to over a hundred milliseconds.
-    std::_Exit(status);
+    hostexit(status);
 }
 
 void fatal(const char* format, ...) {

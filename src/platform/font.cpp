@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,10 +11,11 @@
 #include <utility>
 
 #include "platform/ending.h"
+#include "platform/host.h"
 
 namespace {
 
-// Families fontconfig may answer with when it has no close match for a name.
+// Families the system may answer with when it has no close match for a name.
 const char* fallbackfor(const std::string& family) {
     if (family.find("Sans") != std::string::npos) return "Liberation Sans";
     return "Liberation Serif";
@@ -23,57 +23,6 @@ const char* fallbackfor(const std::string& family) {
 
 [[noreturn]] void missingfont(const std::string& what) {
     fatal("%s (install fonts-liberation and fonts-dejavu-core)", what.c_str());
-}
-
-// The system's font folders and rules, with the system's cache folder alone:
-// fontconfig's own set-up also caches into the player's home, which it does
-// whenever a font folder's system cache is missing or stale (a font installed
-// since), and the game writes nothing. Such a folder is scanned in memory.
-constexpr const char* fontsetup = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <dir>/usr/local/share/fonts</dir>
-  <dir prefix="xdg">fonts</dir>
-  <dir>~/.fonts</dir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-  <cachedir>/var/cache/fontconfig</cachedir>
-</fontconfig>
-)";
-
-// Our fontconfig set-up, made on first use; nullptr when fontconfig fails.
-FcConfig* fontconfig() {
-    static FcConfig* config = [] {
-        FcConfig* c = FcConfigCreate();
-        if (c &&
-            FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(fontsetup),
-                                           FcTrue) &&
-            FcConfigBuildFonts(c))
-            return c;
-        if (c) FcConfigDestroy(c);
-        return static_cast<FcConfig*>(nullptr);
-    }();
-    return config;
-}
-
-std::string fcmatch(const std::string& family) {
-    FcConfig* config = fontconfig();
-    if (!config) return "";
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pat) return "";
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pat, &result);
-    std::string file;
-    if (match) {
-        FcChar8* f = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f)
-            file = reinterpret_cast<const char*>(f);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return file;
 }
 
 TTF_Font* openfont(const Font& font) {
@@ -106,8 +55,8 @@ std::string fontfile(const std::string& family) {
     static std::map<std::string, std::string> files;
     auto it = files.find(family);
     if (it != files.end()) return it->second;
-    std::string file = fcmatch(family);
-    if (file.empty()) file = fcmatch(fallbackfor(family));
+    std::string file = hostfontfile(family);
+    if (file.empty()) file = hostfontfile(fallbackfor(family));
     files[family] = file;
     return file;
 }

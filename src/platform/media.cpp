@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/audio.h"
+#include "platform/host.h"
 
 namespace {
 // The tune last opened stays loaded after "close", so the game's close, open,
@@ -236,7 +237,7 @@ void opentune(MediaControl& m) {
             if (!r.trouble.empty()) return reportbadtune(m.FileName, r.trouble);
             seconds = r.seconds;
         }
-        tune = Mix_LoadMUS(m.FileName.c_str());
+        tune = Mix_LoadMUS(hosttune(m.FileName).c_str());
         if (!tune) return reportbadtune(m.FileName, Mix_GetError());
         tunepath = m.FileName;
         tuneseconds = seconds;

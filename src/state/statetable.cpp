@@ -1,7 +1,8 @@
 #include "state/statetable.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "state/state.h"
@@ -209,9 +210,14 @@ void StateHasher::add(const StateVar& v, int i, int j) {
     case VarType::long_:
         add(std::uint32_t(*static_cast<const Long*>(at)), 4);
         break;
-    case VarType::single:
-        add(std::bit_cast<std::uint32_t>(*static_cast<const Single*>(at)), 4);
+    case VarType::single: {
+        // The float's bits (as std::bit_cast, which the page's library lacks).
+        std::uint32_t bits;
+        static_assert(sizeof bits == sizeof(Single));
+        std::memcpy(&bits, at, sizeof bits);
+        add(bits, 4);
         break;
+    }
     case VarType::text: {
         const auto& s = *static_cast<const std::string*>(at);
         add(std::uint32_t(s.size()), 4);
