@@ -4,11 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "game/startup.h"
 #include "platform/clock.h"
 #include "headless/headless.h"
 #include "platform/random.h"
+#include "platform/window.h"
 #include "picture/surface.h"
 #include "playfield/pictures.h"
 #include "playfield/playfield.h"
@@ -65,4 +67,13 @@ inline bool squareisall(Integer x, Integer y, Long c) {
         for (int px = pixelx(pic, x); px < pixelx(pic, x + 1); ++px)
             if (pixelat(pic, px, py) != c) return false;
     return true;
+}
+
+// Where a shown window stands and how large, as "left,top widthxheight", with
+// " maximised" when it is; "not shown" for a window that is not.
+inline std::string placeof(const Window& w) {
+    WindowPlace p;
+    if (!windowplace(w, p)) return "not shown";
+    return std::to_string(p.left) + "," + std::to_string(p.top) + " " + std::to_string(p.width) +
+           "x" + std::to_string(p.height) + (p.maximised ? " maximised" : "");
 }

@@ -331,21 +331,10 @@ gamewindow() {
 # printed, and only an end that does not come within the hang limit fails.
 quit() {
     xdo windowfocus --sync "$1"
-    local t0 took rc
+    local t0
     t0=$(ms)
     xdo key Escape
-    while kill -0 "$game" 2>/dev/null && (($(ms) - t0 < hangsecs * 1000)); do sleep 0.02; done
-    took=$(($(ms) - t0))
-    if kill -0 "$game" 2>/dev/null; then
-        snap
-        shot FAIL-esc
-        die "the game still runs $hangsecs s after Esc"
-    fi
-    wait "$game"
-    rc=$?
-    game=''
-    say "Esc: the game ended $took ms after the key with status $rc"
-    ((rc == 0)) || fail "Esc ended the game with status $rc, not 0"
+    ends Esc "$t0"
 }
 
 # The sound: what the game gave the sound card goes to a file, 16-bit stereo

@@ -12,6 +12,7 @@
 #include "audio/sound.h"
 #include "game/form1.h"
 #include "game/startup.h"
+#include "fixture.h"
 #include "headless/headless.h"
 #include "menu/form2.h"
 #include "platform/clock.h"
@@ -410,12 +411,7 @@ TEST(Menu, GameWindowOpensWhereAndAsLargeAsTheMenuWas) {
     doevents();
     gamewindowload = [] { startup(5); };
     click(oneplayer);
-    WindowPlace p;
-    ASSERT_TRUE(windowplace(Form1, p));
-    EXPECT_EQ(p.left, 114);
-    EXPECT_EQ(p.top, 88);
-    EXPECT_EQ(p.width, 900);
-    EXPECT_EQ(p.height, 668);
+    EXPECT_EQ(placeof(Form1), "114,88 900x668");
     // Its picture stays the design's size, scaled on the screen.
     EXPECT_EQ(composewindow(Form1).width, 796);
     unloadwindow(Form1);

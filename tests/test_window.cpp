@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
 #include "headless/headless.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -819,27 +820,16 @@ TEST_F(WindowTest, FullscreenWindowGivesThePlaceItLeft) {
     doevents();
     f11();
     ASSERT_TRUE(fullscreenshown());
-    WindowPlace p;
-    ASSERT_TRUE(windowplace(w, p));
-    EXPECT_EQ(p.left, 200);
-    EXPECT_EQ(p.top, 100);
-    EXPECT_EQ(p.width, 600);
-    EXPECT_EQ(p.height, 450);
-    EXPECT_FALSE(p.maximised);
+    EXPECT_EQ(placeof(w), "200,100 600x450");
 
     Window next;
     next.caption = "next";
-    next.left = p.left;
-    next.top = p.top;
-    next.openwidth = p.width;
-    next.openheight = p.height;
+    next.left = 200;
+    next.top = 100;
+    next.openwidth = 600;
+    next.openheight = 450;
     showwindow(next);
-    WindowPlace q;
-    ASSERT_TRUE(windowplace(next, q));
-    EXPECT_EQ(q.left, 200);
-    EXPECT_EQ(q.top, 100);
-    EXPECT_EQ(q.width, 600);
-    EXPECT_EQ(q.height, 450);
+    EXPECT_EQ(placeof(next), "200,100 600x450");
     f11(); // back to a window, whichever had the key
     EXPECT_FALSE(fullscreenshown());
     unloadwindow(next);
