@@ -1,14 +1,12 @@
 // Plays the built page in Debian's headless Chromium and takes screenshots:
 // the menu, then a one-player game after a click on ONE PLAYER and a few keys.
-// Fails when the game's window does not reach the canvas or player 1 does
-// not walk.
+// Fails when the game's window does not reach the canvas, player 1 does not
+// walk or Esc does not end the program.
 // Usage: node play.js SITEDIR OUTDIR
 "use strict";
-const http = require("http");
 const fs = require("fs");
 const path = require("path");
-const os = require("os");
-const puppeteer = require("puppeteer-core");
+const { serve, launch, clickat, sleep } = require("./browser");
 
 const [sitearg, outdir] = process.argv.slice(2);
 const site = sitearg && path.resolve(sitearg);
@@ -18,34 +16,10 @@ if (!sitearg || !outdir) {
 }
 fs.mkdirSync(outdir, { recursive: true });
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      return res.end();
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
-}
-
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
 (async () => {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zoff-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`],
-  });
+  const server = await serve(site);
+  const url = server.url;
+  const { browser, close } = await launch();
   let failed = false;
   try {
     const page = await browser.newPage();
@@ -85,15 +59,13 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
     };
 
     // ONE PLAYER lies at this part of the menu's picture; ONEPLAYER=x,y
-    // clicks elsewhere on the page.
-    const box = await page.evaluate(() => {
-      const r = document.getElementById("canvas").getBoundingClientRect();
-      return { x: r.left, y: r.top, w: r.width, h: r.height };
-    });
-    const [x, y] = process.env.ONEPLAYER
-      ? process.env.ONEPLAYER.split(",").map(Number)
-      : [box.x + box.w * 0.505, box.y + box.h * 0.382];
-    await page.mouse.click(x, y);
+    // clicks at that place of the page instead.
+    if (process.env.ONEPLAYER) {
+      const [x, y] = process.env.ONEPLAYER.split(",").map(Number);
+      await page.mouse.click(x, y);
+    } else {
+      await clickat(page, 0.505, 0.382);
+    }
     await sleep(2000);
     const size = await canvassize();
     console.log("canvas after the click", JSON.stringify(size));
@@ -117,10 +89,16 @@ const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
     await page.screenshot({ path: path.join(outdir, "game.png") });
     await sleep(3000);
     await page.screenshot({ path: path.join(outdir, "game-later.png") });
+    // Esc ends the program; the page says so and offers another game.
+    await page.keyboard.press("Escape");
+    const ended = await page.waitForFunction(() => window.zoffexit !== undefined &&
+      getComputedStyle(document.getElementById("ended")).display !== "none", { timeout: 10000 })
+      .then(() => true, () => false);
+    await page.screenshot({ path: path.join(outdir, "end.png") });
+    check(ended, "Esc ends the program and the page shows its end");
   } finally {
-    await browser.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 })().catch((e) => {
