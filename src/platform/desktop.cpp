@@ -1,5 +1,7 @@
 // The platform on the desktop: fonts found through fontconfig, a thread that
-// sleeps, tunes played by the mixer's synthesizer from their MIDI files.
+// sleeps, tunes played by the mixer's synthesizer from their MIDI files, a
+// system window for each window shown.
+#include <SDL.h>
 #include <fontconfig/fontconfig.h>
 
 #include <chrono>
@@ -76,4 +78,13 @@ void hostexit(int status) {
     // Shutting SDL down first (waiting for its audio thread, closing the
     // display) took from a few to over a hundred milliseconds.
     std::_Exit(status);
+}
+
+SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int height,
+                           std::uint32_t flags) {
+    return SDL_CreateWindow(caption, x, y, width, height, flags);
+}
+
+void hostclosewindow(SDL_Window* window) {
+    SDL_DestroyWindow(window);
 }

@@ -3,7 +3,10 @@
 // takes exactly one of the two; everything else in src/platform/ is the same
 // on both.
 #pragma once
+#include <cstdint>
 #include <string>
+
+struct SDL_Window;
 
 // The font file for a family ("" when there is none).
 std::string hostfontfile(const std::string& family);
@@ -12,5 +15,13 @@ std::string hostfontfile(const std::string& family);
 void hostsleep(double ms);
 // The file a tune plays from, for a tune the game names by its MIDI file.
 std::string hosttune(const std::string& path);
+// The system window a window being shown goes into (nullptr when none opens;
+// SDL_GetError says why): on the desktop a new one each time; on a page the
+// page's one canvas, which each window shown takes over from the one before.
+SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int height,
+                           std::uint32_t flags);
+// Gives back the system window of a window unloaded: the desktop closes it; a
+// page keeps its canvas, with the picture of the window shown last.
+void hostclosewindow(SDL_Window* window);
 // Ends the program at once with status; nothing else is run.
 [[noreturn]] void hostexit(int status);

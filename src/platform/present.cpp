@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/shown.h"
 #include "platform/trace.h"
 
@@ -168,9 +169,17 @@ double refreshinterval() {
     return ms;
 }
 
+namespace {
+// Whether the system window is w's now: on a page, where the windows share
+// one canvas, only the window shown last may draw on it.
+bool ownswindow(const Window& w, const Native* n) {
+    return n && n->window && SDL_GetWindowData(n->window, "zoff") == &w;
+}
+} // namespace
+
 bool repaint(Window& w) {
     Native* n = nativeof(w);
-    if (!n || !n->window) return false;
+    if (!ownswindow(w, n)) return false;
     std::vector<Rect>& boxes = n->damage;
     boxes.clear();
     paintedboxes(w, boxes);
@@ -283,7 +292,7 @@ bool fullscreenkey(Window& w, int sdlkey, int sdlmod, bool repeat) {
 
 void presentpicture(Window& w, const Picture& p) {
     Native* n = nativeof(w);
-    if (!n || !n->window || p.width != w.clientwidth || p.height != w.clientheight) return;
+    if (!ownswindow(w, n) || p.width != w.clientwidth || p.height != w.clientheight) return;
     n->composed = p;
     toscreen(*n, {{0, 0, p.width, p.height}}, n->dirty);
     n->dirty = false;
@@ -387,7 +396,7 @@ void showwindow(Window& w) {
         if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         int x = w.placed ? w.left : SDL_WINDOWPOS_CENTERED;
         int y = w.placed ? w.top : SDL_WINDOWPOS_CENTERED;
-        n->window = SDL_CreateWindow(w.caption.c_str(), x, y, w.clientwidth, w.clientheight, flags);
+        n->window = hostopenwindow(w.caption.c_str(), x, y, w.clientwidth, w.clientheight, flags);
         if (n->window) {
             created = true;
             SDL_SetWindowData(n->window, "zoff", &w);
@@ -438,7 +447,7 @@ void unloadwindow(Window& w) {
     Native* n = nativeof(w);
     if (!n) return;
     if (n->source) SDL_FreeSurface(n->source);
-    if (n->window) SDL_DestroyWindow(n->window);
+    if (n->window) hostclosewindow(n->window);
     delete n;
     w.native = nullptr;
 }

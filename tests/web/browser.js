@@ -1,0 +1,74 @@
+// What the page scripts share: the built site served on a free local port,
+// and Debian's Chromium started headless with a fresh profile of its own.
+"use strict";
+const http = require("http");
+const fs = require("fs");
+const path = require("path");
+const os = require("os");
+const puppeteer = require("puppeteer-core");
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// Serves the folder site; resolves to the server, its address in .url.
+function serve(site) {
+  site = path.resolve(site);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((ok) => server.listen(0, "127.0.0.1", () => {
+    server.url = `http://127.0.0.1:${server.address().port}/index.html`;
+    ok(server);
+  }));
+}
+
+// Starts the browser; close() ends it and removes its profile.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zoff-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens url in a new tab of the page's usual size; resolves once the menu is
+// on the canvas.
+async function openmenu(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(url);
+  await page.waitForFunction(() => {
+    const c = document.getElementById("canvas");
+    return c.width > 100 && typeof Module !== "undefined" && Module.calledRun;
+  }, { timeout: 20000 });
+  return page;
+}
+
+// Clicks at a point of the game's picture given as fractions of the canvas.
+async function clickat(page, fx, fy) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  await page.mouse.click(box.x + box.w * fx, box.y + box.h * fy);
+}
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+module.exports = { serve, launch, openmenu, clickat, sleep };
