@@ -96,7 +96,10 @@ startwm() {
         openbox --sm-disable >"$tmp/wm.log" 2>&1 &
     wm=$!
     local end=$(($(ms) + hangsecs * 1000))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    # It names itself early in its start, and lays out the screen's work
+    # area last: a window mapped before then may be missed.
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; do
         kill -0 "$wm" 2>/dev/null || die "openbox did not start: $(cat "$tmp/wm.log")"
         (($(ms) > end)) && die "openbox did not take the screen within $hangsecs s"
         sleep 0.05

@@ -286,6 +286,11 @@ start() {
         exec "${sdl[@]}" "$tmp/prefix/games/zoff" "$@" >"$tmp/game.out" 2>"$tmp/game.err") &
     game=$!
     if ! waitwindow 15; then
+        # What the server holds, and what the game said, for the report.
+        xwininfo -root -tree 2>&1 | grep -i -B1 -A1 zoff | head -n 20 >&2 || true
+        cat "$tmp/game.err" >&2 || true
+        snap
+        shotscreen FAIL-start
         kill -0 "$game" 2>/dev/null && die "no window called Zoff within 15 s"
         die "the game ended at its start"
     fi
