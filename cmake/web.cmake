@@ -32,6 +32,13 @@ function(zoff_webprogram)
   # SDL's audio calls back through dynCall, which this emcc leaves out unless
   # asked (in a file: the name's dollar sign does not survive the build's quoting).
   file(WRITE ${CMAKE_BINARY_DIR}/webfuncs.json "[\"$dynCall\"]\n")
+  # The title frames are the largest part of the data, yet drawn in a third of
+  # a second: the page draws them itself at start, with the same program built
+  # for the page, while the rest of the data loads.
+  add_executable(zoff_pagetitle ${CMAKE_SOURCE_DIR}/assets/title/gentitle.cpp)
+  target_link_options(zoff_pagetitle PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=zofftitle
+    -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
   foreach(gen zoff_gensounds zoff_gentitle)
     # One file: this emcc would fetch() a separate wasm, which a newer node refuses.
     target_link_options(${gen} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
