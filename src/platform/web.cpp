@@ -101,6 +101,24 @@ SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int hei
     return canvaswindow;
 }
 
+// clang-format off
+EM_JS(void, tellpage, (const char* caption, int holdsgame), {
+    if (Module.zoffwindow) Module.zoffwindow(UTF8ToString(caption), !!holdsgame);
+});
+// clang-format on
+
+void hostshowwindow(SDL_Window* window, const char* caption, bool holdsgame) {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    tellpage(caption, holdsgame);
+}
+
+bool hostoutofsight(const SDL_WindowEvent& e) {
+    // A hidden tab (another tab in front, the browser minimised) is all a
+    // page learns: SDL tells it as its window hidden.
+    return e.event == SDL_WINDOWEVENT_HIDDEN;
+}
+
 void hostclosewindow(SDL_Window*) {
     // The canvas stays, with the window shown last on it.
 }
