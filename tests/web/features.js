@@ -34,7 +34,7 @@ function replay(file, script) {
   if (script) fs.writeFileSync(scriptfile, script);
   try {
     const out = execFileSync(zoffrun, ["--replay", file, ...(script ? [scriptfile] : [])],
-      { encoding: "utf8" });
+      { encoding: "utf8", maxBuffer: 1 << 28 });
     return { out, status: 0 };
   } catch (e) {
     return { out: String(e.stdout || e), status: e.status };
@@ -336,24 +336,29 @@ async function fullscreen(browser, url) {
   await page.close();
 }
 
-// --- A standard pad from the Gamepad API walks player 1.
+// --- A standard pad from the Gamepad API walks player 1: plugged in (as a
+// browser shows a pad once a button of it is pressed) while the game runs.
 async function pads(browser, url) {
   const fake = (page) => page.evaluateOnNewDocument(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
     const pad = { id: "Fake pad (STANDARD GAMEPAD)", index: 0, mapping: "standard", connected: true,
       buttons, axes: [0, 0, 0, 0], get timestamp() { return performance.now(); } };
-    navigator.getGamepads = () => [pad, null, null, null];
+    let pads = [null, null, null, null];
+    navigator.getGamepads = () => pads;
     window.fakepad = (button, down) => {
       buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
     };
-    addEventListener("load", () => {
+    window.plugpad = () => {
+      pads = [pad, null, null, null];
       const e = new Event("gamepadconnected");
       e.gamepad = pad;
       dispatchEvent(e);
-    });
+    };
   });
   const page = await open(browser, url + "?args=" + encodeURIComponent("--one --record /pad.zrp"), fake);
-  await sleep(2000);
+  await sleep(1500);
+  await page.evaluate(() => window.plugpad());
+  await sleep(500);
   await page.evaluate(() => window.fakepad(15, true)); // d-pad right
   await sleep(600);
   await page.evaluate(() => window.fakepad(15, false));
@@ -370,6 +375,31 @@ async function pads(browser, url) {
         `the pad's d-pad right walks player 1 (x ${d[0].guy[0].x} at the start, ${end.guy[0].x} at frame ${end.frame})`);
 }
 
+// --- The end: YES in the menu's quit box ends the program; the page says
+// so with nothing else to offer but another game, which opens the menu.
+async function end(browser, url) {
+  const page = await open(browser, url);
+  await sleep(1500);
+  await clickat(page, 0.505, 0.791); // QUIT
+  await sleep(2500); // the box rises
+  await clickat(page, 0.505, 0.502); // YES
+  const ended = await waitend(page, 10000);
+  await shot(page, "end.png");
+  const got = await page.evaluate(() => ({ code: window.zoffexit,
+    text: document.getElementById("endtext").textContent,
+    download: !document.getElementById("download").hidden,
+    result: !document.getElementById("result").hidden }));
+  check(ended && got.code === 0 && got.text === "The game has ended." && !got.download && !got.result,
+        `YES in the quit box ends the program and the page says "${got.text}" (exit ${got.code}; ` +
+        `download ${got.download ? "offered" : "none"}, result line ${got.result ? "shown" : "none"})`);
+  await Promise.all([page.waitForNavigation(), page.click("#again")]);
+  const again = await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun &&
+    window.zoffexit === undefined && !document.getElementById("ended").classList.contains("shown"),
+    { timeout: 30000 }).then(() => true, () => false);
+  check(again, "Play again opens the menu afresh");
+  await page.close();
+}
+
 (async () => {
   // A desktop record: some walking and a bomb, Esc at the end.
   const record = path.join(work, "desk.zrp");
@@ -383,7 +413,7 @@ async function pads(browser, url) {
   const { browser, close } = await launch();
   const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
   try {
-    for (const [name, run] of Object.entries({ records, replays, hidden, closing, fullscreen, pads })) {
+    for (const [name, run] of Object.entries({ records, replays, hidden, closing, fullscreen, pads, end })) {
       if (only && !only.includes(name)) continue;
       console.log(`-- ${name}`);
       try {
