@@ -115,6 +115,15 @@ async function records(browser, url) {
   check(r.status === 0 && /state matches/.test(r.out),
         `the downloaded record replays on the desktop: ${lastline(r.out)}`);
   await page.close();
+
+  // A record that cannot be written is said, and nothing starts.
+  const bad = await open(browser, url + "?args=" + encodeURIComponent("--one --record /no/such/folder/x.zrp"));
+  const said = await waitend(bad, 10000);
+  const why = await bad.evaluate(() => ({ line: document.getElementById("result").textContent,
+    code: window.zoffexit, download: !document.getElementById("download").hidden }));
+  check(said && why.code === 2 && /cannot write/.test(why.line) && !why.download,
+        `a record that cannot be written ends the program at once and says "${why.line}" (exit ${why.code})`);
+  await bad.close();
 }
 
 // --- Replays: a desktop record from an address and dropped; a garbage file.
@@ -133,10 +142,11 @@ async function replays(browser, url, served) {
   await shot(page, "replay-end.png");
   check(ended && got.shown === want && got.kept === want && got.code === 0,
         `?replay= plays the record on the page and shows "${got.shown}" (exit ${got.code})`);
-  // At the window replay's pace, not as fast as it can: the page takes the
-  // time the recorded game took (its last tick count).
+  // At the window replay's pace, not as fast as it can: the page takes about
+  // the time the recorded game took (its last tick count, of which the
+  // start-up before the first wait is some tenths of a second).
   const ticks = dumps(served.record, 1e9).pop().tick;
-  check(took >= 0.9 * ticks, `the replay took its time: ${took} ms on the page for a game of ${ticks} ms`);
+  check(took >= 0.75 * ticks, `the replay took its time: ${took} ms on the page for a game of ${ticks} ms`);
   // Play again after a replay opens the menu.
   await Promise.all([page.waitForNavigation(), page.click("#again")]);
   const menu = await page.waitForFunction(() => typeof Module !== "undefined" && Module.calledRun &&
