@@ -3,8 +3,10 @@
 // program's loops never return, so a wait suspends the program and resumes it
 // from a timer or a message to itself, spinning the last of it to keep the
 // pace); the tunes play from audio rendered beforehand, since the page
-// has no synthesizer; the windows take turns on the page's one canvas; and the
-// end of the program tells the page.
+// has no synthesizer; the windows take turns on the page's one canvas, and the
+// page hears whose window it shows (to ask before it closes on a game); a
+// hidden tab is a window out of sight; and the end of the program tells the
+// page.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/em_js.h>
