@@ -143,6 +143,7 @@
   }
 
   let replayname = null;
+  let idle = "";
   const prerun = [];
   if (replaying) {
     replayname = "/" + basename(droppedname !== null ? droppedname : new URL(replayurl, location.href).pathname);
@@ -201,9 +202,11 @@
     preRun: prerun,
     print: (t) => gameline(t, false),
     printErr: (t) => gameline(t, true),
-    setStatus: (t) => { if (running) status.textContent = t; },
+    // Loading's progress; once the program runs, what it shows (a replay).
+    setStatus: (t) => { if (running) status.textContent = t || idle; },
     onRuntimeInitialized: () => {
-      status.textContent = replaying ? "Replay of " + basename(replayname) : "";
+      idle = replaying ? "Replay of " + basename(replayname) + " (Esc ends it)" : "";
+      status.textContent = idle;
       canvas.focus();
     },
     // What the canvas shows now: a game in play makes the page ask before
