@@ -85,6 +85,15 @@ SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int hei
     return SDL_CreateWindow(caption, x, y, width, height, flags);
 }
 
+void hostshowwindow(SDL_Window* window, const char*, bool) {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+}
+
+bool hostoutofsight(const SDL_WindowEvent& e) {
+    return e.event == SDL_WINDOWEVENT_MINIMIZED;
+}
+
 void hostclosewindow(SDL_Window* window) {
     SDL_DestroyWindow(window);
 }

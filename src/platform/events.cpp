@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/ending.h"
 #include "platform/gamepad.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/media.h"
 #include "platform/shown.h"
@@ -115,6 +116,7 @@ void keydown(const SDL_KeyboardEvent& e) {
 
 void windowevent(const SDL_WindowEvent& e) {
     Window* w = windowofid(e.windowID);
+    if (w && w->onminimize && hostoutofsight(e)) w->onminimize();
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         if (w && w->onclose) w->onclose();
@@ -124,9 +126,6 @@ void windowevent(const SDL_WindowEvent& e) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (w) focus = w;
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (w && w->onminimize) w->onminimize();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_WindowEvent;
 
 // The font file for a family ("" when there is none).
 std::string hostfontfile(const std::string& family);
@@ -20,6 +21,14 @@ std::string hosttune(const std::string& path);
 // page's one canvas, which each window shown takes over from the one before.
 SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int height,
                            std::uint32_t flags);
+// Shows the system window of a window being shown and brings it to the
+// front. caption is the window's title; holdsgame says a game in play stands
+// in it (a window that pauses when out of sight): a page learns from it what
+// its canvas shows, and asks before the tab closes on a game.
+void hostshowwindow(SDL_Window* window, const char* caption, bool holdsgame);
+// Whether a window event says the window went out of the player's sight: on
+// the desktop minimised, on a page its tab hidden.
+bool hostoutofsight(const SDL_WindowEvent& e);
 // Gives back the system window of a window unloaded: the desktop closes it; a
 // page keeps its canvas, with the picture of the window shown last.
 void hostclosewindow(SDL_Window* window);

@@ -428,8 +428,8 @@ void showwindow(Window& w) {
             n->normal.top = y;
             n->normal.maximised = w.openmaximised;
         }
-        SDL_ShowWindow(n->window);
-        SDL_RaiseWindow(n->window);
+        // A window that pauses when out of sight holds a game in play.
+        hostshowwindow(n->window, w.caption.c_str(), bool(w.onminimize));
         noteplace(*n);
     }
     w.shown = true;

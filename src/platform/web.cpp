@@ -3,8 +3,10 @@
 // program's loops never return, so a wait suspends the program and resumes it
 // from a timer or a message to itself, spinning the last of it to keep the
 // pace); the tunes play from audio rendered beforehand, since the page
-// has no synthesizer; the windows take turns on the page's one canvas; and the
-// end of the program tells the page.
+// has no synthesizer; the windows take turns on the page's one canvas, and the
+// page hears whose window it shows (to ask before it closes on a game); a
+// hidden tab is a window out of sight; and the end of the program tells the
+// page.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/em_js.h>
@@ -99,6 +101,24 @@ SDL_Window* hostopenwindow(const char* caption, int x, int y, int width, int hei
     // shown later takes it over; the platform sizes it and says whose it is.
     if (!canvaswindow) canvaswindow = SDL_CreateWindow(caption, x, y, width, height, flags);
     return canvaswindow;
+}
+
+// clang-format off
+EM_JS(void, tellpage, (const char* caption, int holdsgame), {
+    if (Module.zoffwindow) Module.zoffwindow(UTF8ToString(caption), !!holdsgame);
+});
+// clang-format on
+
+void hostshowwindow(SDL_Window* window, const char* caption, bool holdsgame) {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    tellpage(caption, holdsgame);
+}
+
+bool hostoutofsight(const SDL_WindowEvent& e) {
+    // A hidden tab (another tab in front, the browser minimised) is all a
+    // page learns: SDL tells it as its window hidden.
+    return e.event == SDL_WINDOWEVENT_HIDDEN;
 }
 
 void hostclosewindow(SDL_Window*) {

@@ -9,13 +9,15 @@ const puppeteer = require("puppeteer-core");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
-// Serves the folder site; resolves to the server, its address in .url.
-function serve(site) {
+// Serves the folder site, and beside it the files of extras ({"/NAME":
+// FILE}: a record served beside the page, say); resolves to the server, its
+// address in .url.
+function serve(site, extras = {}) {
   site = path.resolve(site);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
+    const file = extras[name] || path.join(site, name === "/" ? "index.html" : name);
+    if (!(extras[name] || file.startsWith(site)) || !fs.existsSync(file)) {
       res.writeHead(404);
       return res.end();
     }
