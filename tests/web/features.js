@@ -5,7 +5,8 @@
 // Records made on the page are judged by the desktop's zoffrun --replay.
 // Prints one "ok: ..." or "FAILED: ..." line per check and exits non-zero on
 // any failure.
-// Usage: node features.js SITEDIR ZOFFRUN [OUTDIR]   (OUTDIR: screenshots)
+// Usage: node features.js SITEDIR [OUTDIR]   (OUTDIR: screenshots; the
+// desktop's zoffrun is taken from ZOFF_BUILD, by default build/ at the top)
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -13,9 +14,14 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const { serve, launch, clickat, sleep } = require("./browser");
 
-const [site, zoffrun, outarg] = process.argv.slice(2);
-if (!site || !zoffrun) {
-  console.error("usage: node features.js SITEDIR ZOFFRUN [OUTDIR]");
+const [site, outarg] = process.argv.slice(2);
+if (!site) {
+  console.error("usage: node features.js SITEDIR [OUTDIR]");
+  process.exit(2);
+}
+const zoffrun = path.join(path.resolve(process.env.ZOFF_BUILD || path.join(__dirname, "../../build")), "zoffrun");
+if (!fs.existsSync(zoffrun)) {
+  console.error(`features.js: no ${zoffrun} (build the desktop's tools first, or set ZOFF_BUILD)`);
   process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zoff-features-"));
