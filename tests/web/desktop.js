@@ -5,12 +5,14 @@
 //   zoffmenupictures: the page's must be one of them);
 // - games recorded by the desktop's runner and paused at a frame replay on
 //   the page to the runner's very picture of that frame: level 0's board as
-//   a two-player game opens, and the same game as its bombs go off (the
-//   pause holds the picture: the page shows a picture only at the display's
-//   rate, so the last frame of a record that runs to its end is not the
-//   one left on the canvas);
+//   a two-player game opens, and the same game as its bombs go off. The
+//   pause holds the picture: the page puts a picture on the canvas at most
+//   once a display refresh, and only in a rest that has time for it, so a
+//   record that runs to its end leaves on the canvas some earlier frame
+//   (on a busy machine even the first);
 // - a two-player game played on the page by keys and recorded there replays
-//   on the desktop's runner to "state matches";
+//   on the desktop's runner to "state matches", and the record holds what
+//   the keys did;
 // - the page's sound is not silent while that game runs (its tune, and the
 //   bombs going off): a tap on what SDL sends to the speakers adds up the
 //   samples.
@@ -237,11 +239,20 @@ async function pagerecord(browser, url) {
   await page.close();
   const rec = path.join(outdir, "page.zoff");
   fs.writeFileSync(rec, Buffer.from(b64, "base64"));
-  const run = spawnSync(zoffrun, ["--replay", rec], { encoding: "utf8", input: "" });
-  const said = (run.stdout + run.stderr).trim();
-  const frames = Number((said.match(/(\d+) frames/) || [])[1] || 0);
-  check(run.status === 0 && /state matches/.test(said) && frames > 1000,
+  // The runner dumps the state every 100 frames as it replays the record.
+  const script = Array.from({ length: 2000 }, (_, i) => `${i * 100} dump`).join("\n") + "\n";
+  const run = spawnSync(zoffrun, ["--replay", rec], { encoding: "utf8", input: script, maxBuffer: 1 << 30 });
+  const dumps = run.stdout.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  const said = (run.stdout.split("\n").find((l) => l.startsWith("replay:")) || run.stderr).trim();
+  check(run.status === 0 && /state matches/.test(said),
     `the page's two-player record replays on the desktop: "${said}" (status ${run.status})`);
+  // What the keys did is in the record: both players left their corners
+  // and dropped bombs.
+  const moved = (n) => dumps.some((d) => d.guy[n].x !== dumps[0].guy[n].x || d.guy[n].y !== dumps[0].guy[n].y);
+  const owners = new Set(dumps.flatMap((d) => d.bomb.map((b) => b.owner)));
+  check(dumps.length > 1 && moved(0) && moved(1) && owners.has(1) && owners.has(2),
+    `the record holds the keys: both players walk and drop bombs (${dumps.length} dumps, ` +
+    `bombs of players ${[...owners].join(", ") || "none"})`);
 }
 
 (async () => {
