@@ -84,4 +84,13 @@ async function canvaspicture(page) {
   return { width: got.width, height: got.height, data: Buffer.from(got.data, "base64") };
 }
 
-module.exports = { serve, launch, openmenu, clickat, sleep, canvaspicture };
+// Whether a page error is only the program's end unwinding: when the program
+// ends (Esc) just as it resumes from handing the tab to the browser, the
+// Emscripten runtime's ExitStatus escapes from the promise that resumed it as
+// an unhandled rejection. The program has ended in good order all the same;
+// the checks note it and go on, and fail on any other error.
+function exitunwind(e) {
+  return /^ExitStatus\b/.test(String(e && (e.stack || e.message)));
+}
+
+module.exports = { serve, launch, openmenu, clickat, sleep, canvaspicture, exitunwind };

@@ -24,7 +24,7 @@
 const fs = require("fs");
 const path = require("path");
 const { execFileSync, spawnSync } = require("child_process");
-const { serve, launch, sleep, canvaspicture } = require("./browser");
+const { serve, launch, sleep, canvaspicture, exitunwind } = require("./browser");
 const { readpng, writepng, difference } = require("./png");
 
 const [sitearg, outarg] = process.argv.slice(2);
@@ -112,7 +112,10 @@ function beforepage(files) {
 async function newpage(browser, files = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
-  page.on("pageerror", (e) => check(false, `no error on the page: ${e.stack || e.message}`));
+  page.on("pageerror", (e) => {
+    if (exitunwind(e)) console.log(`note: the program's end unwound as a page error: ${e.stack || e.message}`);
+    else check(false, `no error on the page: ${e.stack || e.message}`);
+  });
   page.on("console", (m) => {
     if (/replay|record|error/i.test(m.text())) console.log("page:", m.text());
   });
