@@ -50,7 +50,8 @@ const check = (ok, what) => {
 
 // Compares the page's picture with the desktop's; on a difference writes
 // NAME-page.png, NAME-desktop.png and NAME-diff.png (the differing pixels in
-// red) to OUTDIR. Returns the count of differing pixels.
+// red) to OUTDIR. Returns difference()'s answer: the count of differing
+// pixels (Infinity when the sizes differ) and their bounding box.
 function compare(name, page, desktop) {
   const d = difference(page, desktop);
   if (d.count) {
