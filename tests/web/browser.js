@@ -73,4 +73,26 @@ async function clickat(page, fx, fy) {
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-module.exports = { serve, launch, openmenu, clickat, sleep };
+// The canvas's pixels as they are now: { width, height, data } with data 4
+// bytes a pixel, red first (what SDL put there with putImageData).
+async function canvaspicture(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
+  });
+  return { width: got.width, height: got.height, data: Buffer.from(got.data, "base64") };
+}
+
+// Whether a page error is only the program's end unwinding: when the program
+// ends (Esc) just as it resumes from handing the tab to the browser, the
+// Emscripten runtime's ExitStatus escapes from the promise that resumed it as
+// an unhandled rejection. The program has ended in good order all the same;
+// the checks note it and go on, and fail on any other error.
+function exitunwind(e) {
+  return /^ExitStatus\b/.test(String(e && (e.stack || e.message)));
+}
+
+module.exports = { serve, launch, openmenu, clickat, sleep, canvaspicture, exitunwind };

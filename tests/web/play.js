@@ -6,7 +6,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { serve, launch, clickat, sleep } = require("./browser");
+const { serve, launch, clickat, sleep, exitunwind } = require("./browser");
 
 const [sitearg, outdir] = process.argv.slice(2);
 const site = sitearg && path.resolve(sitearg);
@@ -25,7 +25,10 @@ fs.mkdirSync(outdir, { recursive: true });
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });
     page.on("console", (m) => console.log("page:", m.text()));
-    page.on("pageerror", (e) => { console.log("page error:", e.stack || e.message); failed = true; });
+    page.on("pageerror", (e) => {
+      console.log(exitunwind(e) ? "note: the program's end unwound as a page error:" : "page error:", e.stack || e.message);
+      if (!exitunwind(e)) failed = true;
+    });
     page.on("requestfailed", (r) => console.log("request failed:", r.url()));
     page.on("response", (r) => { if (r.status() >= 400) console.log("status", r.status(), r.url()); });
     const opened = Date.now();
