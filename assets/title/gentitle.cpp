@@ -133,22 +133,22 @@ rgb firecolour(double heat) {
     return {255, 255, 220};
 }
 
-// One 24-bit BMP: header, then rows bottom-up in blue, green, red order.
+// One 24-bit BMP: header, then rows bottom-up in blue, green, red order,
+// made whole in memory and written at once.
 bool writebmp(const std::string& path, const std::vector<rgb>& pixels) {
-    std::ofstream f(path, std::ios::binary);
-    if (!f) return false;
     int row = (width * 3 + 3) / 4 * 4;
     std::uint32_t datasize = std::uint32_t(row) * height;
-    auto u16 = [&f](std::uint32_t v) {
-        f.put(char(v & 255));
-        f.put(char((v >> 8) & 255));
+    std::string b;
+    b.reserve(54 + datasize);
+    auto u16 = [&b](std::uint32_t v) {
+        b += char(v & 255);
+        b += char((v >> 8) & 255);
     };
     auto u32 = [&u16](std::uint32_t v) {
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    f.put('B');
-    f.put('M');
+    b += "BM";
     u32(54 + datasize);
     u32(0);
     u32(54);
@@ -166,13 +166,14 @@ bool writebmp(const std::string& path, const std::vector<rgb>& pixels) {
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
             const rgb& c = pixels[size_t(y) * width + x];
-            f.put(char(int(std::lround(c.b))));
-            f.put(char(int(std::lround(c.g))));
-            f.put(char(int(std::lround(c.r))));
+            b += char(int(std::lround(c.b)));
+            b += char(int(std::lround(c.g)));
+            b += char(int(std::lround(c.r)));
         }
-        for (int pad = width * 3; pad < row; ++pad) f.put(0);
+        b.append(size_t(row - width * 3), '\0');
     }
-    return bool(f);
+    std::ofstream f(path, std::ios::binary);
+    return f && f.write(b.data(), std::streamsize(b.size()));
 }
 
 } // namespace

@@ -22,7 +22,10 @@ if (!site || !zoffrun) {
   process.exit(2);
 }
 const steps = (stepargs.length ? stepargs : ["-1", "1"]).map(Number);
-const shortms = 3000, longms = 13000;
+// LONGMS sets the long game's length: the start and end of a game are timed
+// from the test's clicks and keys, to some tens of milliseconds, so a longer
+// game gives a finer figure.
+const shortms = 3000, longms = Number(process.env.LONGMS || 13000);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zoff-pace-"));
 
 // Plays one game of ms milliseconds at the speed so many steps from the
