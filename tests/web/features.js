@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { serve, launch, clickat, sleep } = require("./browser");
+const { serve, launch, clickat, sleep, exitunwind } = require("./browser");
 
 const [site, outarg] = process.argv.slice(2);
 if (!site) {
@@ -62,7 +62,10 @@ function dumps(file, step) {
 async function open(browser, url, before) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
-  page.on("pageerror", (e) => check(false, `no error on the page (${page.url()}: ${e.message})`));
+  page.on("pageerror", (e) => {
+    if (exitunwind(e)) console.log(`note: the program's end unwound as a page error: ${e.message}`);
+    else check(false, `no error on the page (${page.url()}: ${e.message})`);
+  });
   page.on("console", (m) => { if (process.env.VERBOSE) console.log("page:", m.text()); });
   if (before) await before(page);
   await page.goto(url);
