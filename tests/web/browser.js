@@ -1,11 +1,12 @@
 // What the page scripts share: the built site served on a free local port,
-// and Debian's Chromium started headless with a fresh profile of its own.
+// and Debian's Chromium started headless with a fresh profile of its own,
+// driven over the DevTools protocol by chromium.js (nothing from npm).
 "use strict";
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
 const os = require("os");
-const puppeteer = require("puppeteer-core");
+const chromium = require("./chromium");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
@@ -33,13 +34,21 @@ function serve(site, extras = {}) {
 // Starts the browser; close() ends it and removes its profile.
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zoff-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`],
-  });
+  // No sandbox (the checks run as root in CI), no GPU, nothing fetched from
+  // outside; timers and rendering kept at full speed in a tab out of sight
+  // (what the page does when hidden is the game's Pause, not the browser's
+  // throttling); colours as they are; no sound device needed.
+  const browser = await chromium.launch([
+    "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-default-apps", "--disable-extensions", "--disable-breakpad", "--disable-dev-shm-usage",
+    "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows",
+    "--disable-renderer-backgrounding", "--disable-ipc-flooding-protection", "--disable-hang-monitor",
+    "--disable-popup-blocking", "--password-store=basic", "--use-mock-keychain",
+    "--disable-features=Translate,MediaRouter,OptimizationHints",
+    "--force-color-profile=srgb", "--hide-scrollbars", "--mute-audio",
+    "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`,
+  ]);
   return {
     browser,
     close: async () => {

@@ -29,8 +29,6 @@ fs.mkdirSync(outdir, { recursive: true });
       console.log(exitunwind(e) ? "note: the program's end unwound as a page error:" : "page error:", e.stack || e.message);
       if (!exitunwind(e)) failed = true;
     });
-    page.on("requestfailed", (r) => console.log("request failed:", r.url()));
-    page.on("response", (r) => { if (r.status() >= 400) console.log("status", r.status(), r.url()); });
     const opened = Date.now();
     await page.goto(url);
     // The menu is up once the canvas has its size and something drawn on it.
