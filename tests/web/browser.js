@@ -53,7 +53,13 @@ async function launch() {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      // Chromium's helper processes may still write there a moment after
+      // the browser has ended: tried again for a while, then left behind.
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (e) {
+        console.log(`note: the browser's profile ${profile} is left behind: ${e.message}`);
+      }
     },
   };
 }

@@ -256,7 +256,7 @@ class Page extends EventEmitter {
 // Starts Chromium with these arguments; resolves to the browser.
 async function launch(args) {
   const child = spawn("/usr/bin/chromium", ["--headless", "--remote-debugging-pipe", ...args, "about:blank"],
-    { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true });
   let said = "";
   child.stderr.on("data", (d) => { said = (said + d).slice(-4000); });
   const gone = new Promise((ok) => child.on("exit", ok));
@@ -291,6 +291,12 @@ async function launch(args) {
       await Promise.race([c.send("Browser.close").catch(() => {}), sleep(5000)]);
       if (child.exitCode === null) child.kill("SIGKILL");
       await gone;
+      // Its helper processes, in the process group it leads, go with it.
+      try {
+        process.kill(-child.pid, "SIGKILL");
+      } catch (e) {
+        // none left
+      }
     },
   };
 }
